@@ -1,0 +1,37 @@
+# Shared by scripts/run and scripts/test: install what is missing, then configure and
+# build into the given folder. Sourced, not run.
+
+QUILLMERE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+QUILLMERE_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev dbus-daemon)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        echo "Need root to run: $*  (install sudo or run as root)" >&2
+        return 1
+    fi
+}
+
+install_missing_packages() {
+    local missing=()
+    local pkg
+    for pkg in "${QUILLMERE_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update -qq &&
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# build_quillmere BUILD_DIR [extra cmake arguments...]
+build_quillmere() {
+    local dir=$1
+    shift
+    cmake -S "$QUILLMERE_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
+        cmake --build "$dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,132 @@
+#include "app/Dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+DialogHook &hook()
+{
+    static DialogHook h;
+    return h;
+}
+
+struct ButtonInfo
+{
+    DlgButton bit;
+    const char *caption;
+    ModalResult result;
+    QMessageBox::ButtonRole role;
+};
+
+// The one on-screen order, whatever the desktop's own convention is.
+constexpr ButtonInfo kButtons[] = {
+    {mbYes, "&Yes", ModalResult::Yes, QMessageBox::YesRole},
+    {mbNo, "&No", ModalResult::No, QMessageBox::NoRole},
+    {mbOK, "OK", ModalResult::OK, QMessageBox::AcceptRole},
+    {mbCancel, "Cancel", ModalResult::Cancel, QMessageBox::RejectRole},
+};
+
+QMessageBox::Icon iconFor(DlgType kind)
+{
+    switch (kind) {
+    case DlgType::Warning:
+        return QMessageBox::Warning;
+    case DlgType::Error:
+        return QMessageBox::Critical;
+    case DlgType::Information:
+        return QMessageBox::Information;
+    case DlgType::Confirmation:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+ModalResult escapeResult(DlgButtons buttons)
+{
+    if (buttons & mbCancel)
+        return ModalResult::Cancel;
+    if (buttons & mbNo)
+        return ModalResult::No;
+    if (buttons & mbOK)
+        return ModalResult::OK;
+    return ModalResult::Cancel;
+}
+
+} // namespace
+
+QString DialogCaption(DlgType kind)
+{
+    switch (kind) {
+    case DlgType::Warning:
+        return QStringLiteral("Warning");
+    case DlgType::Error:
+        return QStringLiteral("Error");
+    case DlgType::Information:
+        return QStringLiteral("Information");
+    case DlgType::Confirmation:
+        return QStringLiteral("Confirm");
+    }
+    return QString();
+}
+
+DialogRequest DescribeDialog(const QString &text, DlgType kind, DlgButtons buttons)
+{
+    DialogRequest request{kind, DialogCaption(kind), text, {}, {}};
+    for (const ButtonInfo &b : kButtons) {
+        if (buttons & b.bit)
+            request.buttons << QString::fromLatin1(b.caption).remove(QLatin1Char('&'));
+    }
+    if (buttons & mbOK)
+        request.defaultButton = QStringLiteral("OK");
+    else if (buttons & mbYes)
+        request.defaultButton = QStringLiteral("Yes");
+    return request;
+}
+
+DialogHook SetDialogHook(DialogHook h)
+{
+    DialogHook previous = std::move(hook());
+    hook() = std::move(h);
+    return previous;
+}
+
+ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons, QWidget *parent)
+{
+    if (hook())
+        return hook()(DescribeDialog(text, kind, buttons));
+
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setIcon(iconFor(kind));
+    box.setWindowTitle(DialogCaption(kind));
+    box.setText(text);
+
+    // Buttons are added in our order with one role each; QMessageBox would sort by role,
+    // so they go into a horizontal layout of their own via the ActionRole.
+    QPushButton *defaultButton = nullptr;
+    QPushButton *escapeButton = nullptr;
+    const ModalResult onEscape = escapeResult(buttons);
+    QList<QPair<QPushButton *, ModalResult>> added;
+    for (const ButtonInfo &b : kButtons) {
+        if (!(buttons & b.bit))
+            continue;
+        QPushButton *button = box.addButton(QString::fromLatin1(b.caption), QMessageBox::ActionRole);
+        added.append({button, b.result});
+        if (b.result == onEscape)
+            escapeButton = button;
+        if (b.bit == mbOK || (b.bit == mbYes && !(buttons & mbOK)))
+            defaultButton = button;
+    }
+    if (defaultButton)
+        box.setDefaultButton(defaultButton);
+    if (escapeButton)
+        box.setEscapeButton(escapeButton);
+    box.exec();
+
+    for (const auto &entry : added) {
+        if (box.clickedButton() == entry.first)
+            return entry.second;
+    }
+    return onEscape;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// Modal message dialogs of the four kinds the program uses.
+//
+// Caption by kind ("Warning", "Error", "Information", "Confirm"); buttons always in the
+// order Yes, No, OK, Cancel; the default button is OK when present, else Yes.
+enum class DlgType { Warning, Error, Information, Confirmation };
+
+enum DlgButton { mbYes = 0x1, mbNo = 0x2, mbOK = 0x4, mbCancel = 0x8 };
+using DlgButtons = int;
+
+enum class ModalResult { None, Yes, No, OK, Cancel };
+
+struct DialogRequest
+{
+    DlgType kind;
+    QString caption;
+    QString text;
+    QStringList buttons; // captions in on-screen order
+    QString defaultButton;
+};
+
+// Shows the dialog and returns the button pressed (Escape or the close box give Cancel,
+// No or OK, whichever the dialog has, in that order of preference).
+ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons,
+                       QWidget *parent = nullptr);
+
+QString DialogCaption(DlgType kind);
+DialogRequest DescribeDialog(const QString &text, DlgType kind, DlgButtons buttons);
+
+// Test seam: while set, every dialog goes to the hook instead of the screen, and the hook
+// answers it. Returns the previous hook.
+using DialogHook = std::function<ModalResult(const DialogRequest &)>;
+DialogHook SetDialogHook(DialogHook hook);

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "app/TaskbarProgress.h"
+#include "radio/TcpClient.h"
+#include "training/RunState.h"
+
+#include <QColor>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QTextEdit;
+class Shape;
+class SpinEdit;
+
+// The main window: the settings group, the band boxes, the two training buttons, the log
+// and the progress display, and every handler that drives the radio.
+//
+// Everything runs on the user-interface thread. A training run is one click handler that
+// runs for minutes; it stays responsive because every pause is a Delay that processes
+// events, so the reply-watch timers, the log's Escape and space keys and the menu run
+// nested inside it. The run state lives in `st`, one struct, so a new window starts clean.
+//
+// The member definitions are split by concern: Unit1.cpp (building the window, show and
+// close), Unit1Connection.cpp, Unit1Commands.cpp (sending, waiting, replies),
+// Unit1Training.cpp, Unit1Abort.cpp, Unit1Fields.cpp (call sign, Enter walk, settings).
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The controls, named as the handlers refer to them.
+    QFrame *Panel1 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLineEdit *CallSign = nullptr;
+    QLabel *Label5 = nullptr;
+    QLineEdit *SerialNumber = nullptr;
+    QLabel *Label2 = nullptr;
+    Shape *StatusLight = nullptr;
+    QPushButton *ConnectBtn = nullptr;
+    QLabel *Label14 = nullptr;
+    SpinEdit *Watts = nullptr;
+    QLabel *Label10 = nullptr;
+    SpinEdit *Seconds = nullptr;
+    QLabel *Label1 = nullptr;
+    SpinEdit *CWspeed = nullptr;
+    QFrame *Panel2 = nullptr;
+    QLabel *Label9 = nullptr;
+    QPushButton *TuneBtn = nullptr;
+    QPushButton *ManualTuneBtn = nullptr;
+    QFrame *Panel3 = nullptr;
+    QTextEdit *RichEdit1 = nullptr;
+    QFrame *Panel5 = nullptr;
+    QLabel *Label6 = nullptr;
+    Shape *ProgressBarBkg = nullptr;
+    Shape *ProgressBar = nullptr;
+    QLabel *ProgressBarLabel = nullptr;
+    QLabel *BandLabel = nullptr;
+    QLabel *FreqLabel = nullptr;
+    QLabel *ESClabel = nullptr;
+    QMenuBar *MainMenu1 = nullptr;
+    QTimer Loading;
+    QTimer Watching;
+    QTimer StopWatching;
+    TcpClient Client1;
+    std::unique_ptr<TaskbarProgress> WinTaskbar1;
+
+    RunState st;
+
+    // Check box n (1 to 11) stands for band-plan row n.
+    QCheckBox *CheckBox(int n) const;
+
+    // Set when the operator declined the disclaimer: the program ends without saving.
+    bool Terminated = false;
+    // True from the preparation of a training run until the window is idle again.
+    bool Running = false;
+
+    // Window (Unit1.cpp)
+    void FormShow();
+    void FormClose();
+    void EnableCheckBoxes(bool state);
+    void Exit1Click();
+    void Help1Click();
+    void ReleaseNotesClick();
+    void About1Click();
+
+    // Connection (Unit1Connection.cpp)
+    void AttemptConnection();
+    void ConnectBtnClick();
+    void LoadingTimer();
+    void Client1Connected();
+    void Client1Disconnected();
+    void LinkLost();
+    void SerialNumberChange();
+    void SerialNumberExit();
+    void SerialNumberKeyPress(QChar &Key);
+
+    // Commands, waits and replies (Unit1Commands.cpp)
+    void SendMessage(const QString &CommandStr, const QString &macro, int wait);
+    void GetRadioResponse(const QString &CommandStr, const QString &MacroStr, int Delayms);
+    void WatchingTimer();
+    void StopWatchingTimer();
+    QString ParseRadioRespones(const QString &TempStr);
+    // Appends text at the end of the log in one colour; "\n" starts a new line.
+    void LogInsert(const QString &text, const QColor &color);
+    // Appends text as a line of its own (starting a new line first if needed).
+    void LogAppendLine(const QString &text, const QColor &color);
+    void LogScrollToEnd();
+
+    // Training run and progress (Unit1Training.cpp)
+    void TuneBtnClick(QObject *Sender);
+    void CheckBox1Click();
+    void IncrementProgress();
+
+    // Abort, skip and restore (Unit1Abort.cpp)
+    void RichEdit1KeyPress(QChar &Key);
+    void TerminateProc();
+    void ForceNextProc();
+    void RestoreRadioSettings();
+    void ResetCheckBoxesButtons();
+
+    // Call sign, Enter walk and settings file (Unit1Fields.cpp)
+    void CallSignExit();
+    void CallSignKeyPress(QChar &Key);
+    void WattsKeyDown(int Key);
+    void SecondsKeyDown(int Key);
+    bool ReadSettings();
+    void SaveSettings();
+
+    // Log colours.
+    static const QColor clBlack, clGray, clGreen, clBlue, clRed;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildMenu();
+    // Writes one command line; false (after showing the link as closed) when it cannot.
+    bool WriteToRadio(const QString &line);
+    // The direct stop-transmit line of abort, skip and close: no log, no wait.
+    void SendStopTransmit();
+    void TrainBand(int i, bool stepByStep, bool &leaveRun);
+
+    bool m_shown = false;
+    bool m_logKeysAttached = true;
+    bool m_linkShownClosed = true;
+};
+
+extern TForm1 *Form1;

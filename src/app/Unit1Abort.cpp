@@ -1,0 +1,105 @@
+// Abort (Escape), skip (space bar), putting the radio's settings back, and the return of
+// the window to idle.
+
+#include "app/Shape.h"
+#include "app/SpinEdit.h"
+#include "app/Unit1.h"
+#include "training/BandPlan.h"
+#include "util/Strings.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+void TForm1::RichEdit1KeyPress(QChar &Key)
+{
+    if (Key == QChar(27))
+        TerminateProc();
+    if (st.AllowForceNext && Key == QChar(32))
+        ForceNextProc();
+    Key = QChar();
+}
+
+void TForm1::TerminateProc()
+{
+    if (st.Quit)
+        return;
+    // Carrier off first, at once, and also in a dry run. Without a link there is
+    // nothing to write to; the window is reset all the same.
+    if (Client1.Connected())
+        SendStopTransmit();
+    LogInsert(QStringLiteral("PROCESS TERMINATED."), clRed);
+    LogInsert(QStringLiteral("\tTU0;LK0;\n"), clGray);
+    LogScrollToEnd();
+    RestoreRadioSettings();
+    ResetCheckBoxesButtons();
+    st.Quit = true;
+}
+
+void TForm1::ForceNextProc()
+{
+    if (st.Quit || st.ForceNext)
+        return;
+    if (Client1.Connected())
+        SendStopTransmit();
+    LogInsert(QStringLiteral("  User advance to next frequency."), clRed);
+    LogInsert(QStringLiteral("\tTU0;LK0;\n"), clGray);
+    LogScrollToEnd();
+    st.ForceNext = true;
+}
+
+void TForm1::RestoreRadioSettings()
+{
+    const QString voxWord =
+        st.OldVOX == QLatin1String("1") ? QStringLiteral("On.") : QStringLiteral("Off.");
+    if (!st.OldKeyerSpeed.isEmpty() && st.KeyerSpeedChanged) {
+        // The radio documents only the three-digit form of the speed command.
+        SendMessage(QStringLiteral("Restoring keyer speed to ") + st.OldKeyerSpeed +
+                        QStringLiteral(" WPM."),
+                    QStringLiteral("KS") + LeadingZeros(st.OldKeyerSpeed, 3) + QLatin1Char(';'),
+                    500);
+    }
+    if (!st.OldTuneLP.isEmpty() && st.TuneLPChanged) {
+        SendMessage(QStringLiteral("Restoring TUNE LP level to ") + st.OldTuneLP +
+                        QStringLiteral(" watts."),
+                    QStringLiteral("ME0069.00") + LeadingZeros(st.OldTuneLP, 2) + QLatin1Char(';'),
+                    500);
+    }
+    if (!st.OldVOX.isEmpty() && st.VOXChanged) {
+        SendMessage(QStringLiteral("Restoring VOX setting to ") + voxWord,
+                    QStringLiteral("VXC") + st.OldVOX + QLatin1Char(';'), 500);
+    }
+}
+
+void TForm1::ResetCheckBoxesButtons()
+{
+    m_logKeysAttached = false;
+    StopWatchingTimer();
+    TuneBtn->setEnabled(false);
+    ManualTuneBtn->setEnabled(false);
+
+    ProgressBar->resize(0, ProgressBar->height());
+    st.pbPosition = 0;
+    ProgressBarLabel->setText(QStringLiteral("0%"));
+    ProgressBarLabel->hide();
+    ProgressBarBkg->hide();
+    WinTaskbar1->setValue(0);
+
+    ESClabel->hide();
+    FreqLabel->hide();
+    BandLabel->hide();
+
+    CallSign->setEnabled(true);
+    SerialNumber->setEnabled(true);
+    Watts->setEnabled(true);
+    Seconds->setEnabled(true);
+
+    for (int n = 1; n <= BandCount; ++n) {
+        CheckBox(n)->setChecked(false);
+        CheckBox(n)->setEnabled(true);
+    }
+    CheckBox(1)->setFocus();
+    repaint();
+}

@@ -1,0 +1,123 @@
+// Sending logged and paced command lines, and picking the radio's answers out of its
+// output.
+
+#include "app/Unit1.h"
+#include "radio/ReplyParser.h"
+
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextEdit>
+
+void TForm1::LogInsert(const QString &text, const QColor &color)
+{
+    QTextCursor cursor(RichEdit1->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(color);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int k = 0; k < lines.size(); ++k) {
+        if (k > 0)
+            cursor.insertBlock();
+        if (!lines[k].isEmpty())
+            cursor.insertText(lines[k], format);
+    }
+}
+
+void TForm1::LogAppendLine(const QString &text, const QColor &color)
+{
+    if (!RichEdit1->document()->lastBlock().text().isEmpty())
+        LogInsert(QStringLiteral("\n"), color);
+    LogInsert(text + QLatin1Char('\n'), color);
+}
+
+void TForm1::LogScrollToEnd()
+{
+    RichEdit1->setFocus();
+    QTextCursor cursor = RichEdit1->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    RichEdit1->setTextCursor(cursor);
+    RichEdit1->ensureCursorVisible();
+}
+
+bool TForm1::WriteToRadio(const QString &line)
+{
+    // A failed write reports the link lost through Client1's signal (LinkLost).
+    return Client1.WriteLn(line);
+}
+
+void TForm1::SendStopTransmit()
+{
+    WriteToRadio(QStringLiteral("TU0;LK0;"));
+}
+
+void TForm1::SendMessage(const QString &CommandStr, const QString &macro, int wait)
+{
+    if (st.Quit)
+        return;
+    st.ForceNext = false;
+    st.AllowForceNext = false;
+
+    RichEdit1->setFocus();
+    LogInsert(QStringLiteral("  ") + CommandStr + QLatin1Char('\t'), clBlack);
+    LogInsert(macro + QLatin1Char('\n'), clGray);
+    if (CommandStr == QLatin1String("Training tuner...")) {
+        st.AllowForceNext = true;
+        LogInsert(QStringLiteral("  Press Spacebar to stop training this segment & move to next "
+                                 "frequency.\n"),
+                  clBlue);
+    }
+    LogScrollToEnd();
+
+    // A link that is gone ends the run through LinkLost; nothing is waited for then.
+    if (!st.TestMode && !WriteToRadio(macro))
+        return;
+    Delay(wait, st);
+}
+
+void TForm1::GetRadioResponse(const QString &CommandStr, const QString &MacroStr, int Delayms)
+{
+    st.WatchCounter = 0;
+    st.RadioOutput.clear();
+    st.LastCommand = MacroStr;
+    st.PendingReply.clear();
+    Watching.start();
+    StopWatching.start();
+    SendMessage(CommandStr, MacroStr, Delayms);
+}
+
+void TForm1::StopWatchingTimer()
+{
+    StopWatching.stop();
+    Watching.stop();
+}
+
+QString TForm1::ParseRadioRespones(const QString &TempStr)
+{
+    return ::ParseRadioRespones(TempStr, st.LastCommand, st);
+}
+
+void TForm1::WatchingTimer()
+{
+    if (!Client1.Connected()) {
+        LinkLost();
+        return;
+    }
+    if (Client1.InputBufferIsEmpty())
+        return;
+
+    // Answers are framed at ";": a part that arrives without its end waits for the rest,
+    // and of several frames that arrive together the one answering the query is decoded.
+    st.PendingReply += Client1.InputBufferAsString();
+    const QStringList frames = TakeFrames(st.PendingReply);
+    if (frames.isEmpty())
+        return;
+    const QString answer = AnswerFor(frames, st.LastCommand);
+    st.RadioOutput = answer.isEmpty() ? QString() : ParseRadioRespones(answer);
+
+    LogInsert(QStringLiteral("  Reply: \t") + frames.join(QString()) + st.RadioOutput +
+                  QLatin1Char('\n'),
+              clGreen);
+    LogScrollToEnd();
+    if (!answer.isEmpty())
+        StopWatchingTimer();
+}

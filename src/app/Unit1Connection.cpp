@@ -1,0 +1,116 @@
+// The radio link as the window shows it: connecting by serial number or address, the
+// status light, "Test Connection", and a link the radio closed.
+
+#include "app/Dialogs.h"
+#include "app/Shape.h"
+#include "app/Unit1.h"
+#include "radio/HostName.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+void TForm1::AttemptConnection()
+{
+    if (Client1.Connected())
+        Client1.Disconnect();
+    if (SerialNumber->text().isEmpty())
+        return;
+    st.OldSerialNum = SerialNumber->text();
+
+    Client1.Host = HostForSerialNumber(st.OldSerialNum);
+    QString error;
+    if (Client1.Connect(&error)) {
+        ConnectBtn->setEnabled(false);
+        return;
+    }
+    MessageDlg(QStringLiteral("Unable to connect via telnet to K4.  Please ensure the serial "
+                              "number is correct, the K4 is on, and it's connected to the "
+                              "Internet.  Then try again."),
+               DlgType::Warning, mbOK, this);
+}
+
+void TForm1::ConnectBtnClick()
+{
+    if (CallSign->text().isEmpty())
+        MessageDlg(QStringLiteral("Please enter Call Sign first."), DlgType::Warning, mbOK, this);
+    else
+        AttemptConnection();
+}
+
+void TForm1::LoadingTimer()
+{
+    Loading.stop();
+    AttemptConnection();
+}
+
+void TForm1::Client1Connected()
+{
+    m_linkShownClosed = false;
+    StatusLight->SetBrushColor(clGreen);
+    LogAppendLine(QStringLiteral("  Connected."), clBlack);
+    LogScrollToEnd();
+    ConnectBtn->setEnabled(false);
+    EnableCheckBoxes(true);
+}
+
+void TForm1::Client1Disconnected()
+{
+    m_linkShownClosed = true;
+    StatusLight->SetBrushColor(clRed);
+    ConnectBtn->setEnabled(true);
+    LogAppendLine(QStringLiteral("  Disconnected."), clBlack);
+}
+
+// The radio closed the link, or a write to it failed. Shown once per connection; a run in
+// progress ends here, cleanly, with nothing further sent or waited for.
+void TForm1::LinkLost()
+{
+    StopWatchingTimer();
+    if (m_linkShownClosed)
+        return;
+    Client1Disconnected();
+    LogScrollToEnd();
+    if (Running) {
+        st.Quit = true;
+        ResetCheckBoxesButtons();
+        MessageDlg(QStringLiteral("Unable to connect to the K4.  Please ensure the K4 is on, is "
+                                  "connected to the Internet, and that the serial number is "
+                                  "correct."),
+                   DlgType::Error, mbOK, this);
+    }
+}
+
+void TForm1::SerialNumberChange()
+{
+    if (!SerialNumber->text().isEmpty() && !CallSign->text().isEmpty())
+        ConnectBtn->setEnabled(true);
+}
+
+void TForm1::SerialNumberExit()
+{
+    const QString serial = SerialNumber->text();
+    const QString call = CallSign->text();
+    if (!serial.isEmpty() && !call.isEmpty())
+        ConnectBtn->setEnabled(true);
+    if (!serial.isEmpty() && call.size() > 2 && !Client1.Connected())
+        ConnectBtn->setEnabled(true);
+
+    if (serial != st.OldSerialNum) {
+        if (Client1.Connected())
+            Client1.Disconnect();
+    } else if (Client1.Connected()) {
+        ConnectBtn->setEnabled(false);
+    }
+}
+
+void TForm1::SerialNumberKeyPress(QChar &Key)
+{
+    if (Key != QChar(13))
+        return;
+    Watts->setFocus(Qt::TabFocusReason);
+    // Offscreen or inactive windows get no focus events: leave the field explicitly then.
+    if (!isActiveWindow())
+        SerialNumberExit();
+    AttemptConnection();
+}

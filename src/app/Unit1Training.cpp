@@ -1,0 +1,227 @@
+// The training run: for every checked band, set the radio up, then at every segment stop
+// key a TUNE carrier for the tuner, unkey and identify; restore the radio after each band.
+
+#include "app/Dialogs.h"
+#include "app/Shape.h"
+#include "app/SpinEdit.h"
+#include "app/Unit1.h"
+#include "training/BandPlan.h"
+#include "training/Progress.h"
+#include "util/CallSign.h"
+#include "util/Strings.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+struct NumericField
+{
+    SpinEdit *field;
+    const char *error;
+};
+
+} // namespace
+
+void TForm1::CheckBox1Click()
+{
+    TuneBtn->setEnabled(false);
+    ManualTuneBtn->setEnabled(false);
+    st.NumOfSegments = 0;
+    for (int n = 1; n <= BandCount; ++n) {
+        if (CheckBox(n)->isChecked()) {
+            TuneBtn->setEnabled(true);
+            ManualTuneBtn->setEnabled(true);
+            st.NumOfSegments += frequency[n - 1].seg;
+        }
+    }
+}
+
+void TForm1::IncrementProgress()
+{
+    st.pbPosition += 1;
+    ProgressBar->resize(ProgressFillWidth(ProgressBarBkg->width(), st.pbPosition, st.pbMax),
+                        ProgressBar->height());
+    ProgressBar->repaint();
+    ProgressBarLabel->setText(ProgressLabel(st.pbPosition, st.pbMax));
+    WinTaskbar1->setValue(st.pbPosition);
+}
+
+void TForm1::TuneBtnClick(QObject *Sender)
+{
+    const bool stepByStep = Sender == ManualTuneBtn;
+
+    for (const NumericField &check : {NumericField{Watts, "Watts isn't a valid number"},
+                                      NumericField{Seconds, "Seconds isn't a valid number"},
+                                      NumericField{CWspeed, "CW Speed isn't a valid number"}}) {
+        if (!ValidInteger(check.field->text())) {
+            MessageDlg(QString::fromLatin1(check.error), DlgType::Error, mbOK, this);
+            check.field->setFocus();
+            return;
+        }
+    }
+    // What the fields do when they lose the focus, done here too: a settings file or a
+    // field still being edited must never put an out-of-range value on the air.
+    Watts->ClampIntoRange();
+    Seconds->ClampIntoRange();
+    CWspeed->ClampIntoRange();
+
+    // The call sign goes into the radio's Morse command: without a valid one the run
+    // would transmit unidentified, or a ";" in it could start another command.
+    CallSign->setText(UpperCase(TidyCallSign(CallSign->text())));
+    if (!IsValidCallSign(CallSign->text())) {
+        MessageDlg(QStringLiteral("Not a valid call sign."), DlgType::Warning, mbOK, this);
+        CallSign->setFocus();
+        return;
+    }
+
+    st.Quit = false;
+
+    if (!st.TestMode) {
+        if (MessageDlg(QStringLiteral("You may damage your tuner if AMP is not in bypass "
+                                      "mode.\r\n\nIs your amplifier on STBY or OFF?"),
+                       DlgType::Confirmation, mbYes | mbNo, this) == ModalResult::No) {
+            MessageDlg(QStringLiteral("Place your amplifier in bypass mode or turn it off, and "
+                                      "restart."),
+                       DlgType::Information, mbOK, this);
+            return;
+        }
+        if (MessageDlg(QStringLiteral("Is your tuner set to AUTO?"), DlgType::Confirmation,
+                       mbYes | mbNo, this) == ModalResult::No) {
+            MessageDlg(QStringLiteral("Place your turner in AUTO mode and restart."),
+                       DlgType::Information, mbOK, this);
+            return;
+        }
+        if (st.NumOfWarnings < warningCountMin) {
+            if (MessageDlg(QStringLiteral("This application changes your TUNE LP setting, your "
+                                          "keyer speed, and your VOX setting. It will try to "
+                                          "return those values to their original settings "
+                                          "upone completion.\r\n\nYou may wish to write each "
+                                          "down down before preceeding.  Continue?"),
+                           DlgType::Confirmation, mbYes | mbNo, this) == ModalResult::No)
+                return;
+            st.NumOfWarnings += 1;
+        }
+    }
+
+    // Prepare the window.
+    Running = true;
+    m_logKeysAttached = true;
+    RichEdit1->clear();
+    ProgressBarLabel->show();
+    ProgressBarBkg->show();
+    ProgressBar->resize(0, ProgressBar->height());
+    st.pbPosition = 0;
+    ESClabel->show();
+    FreqLabel->show();
+    BandLabel->show();
+    TuneBtn->setEnabled(false);
+    ManualTuneBtn->setEnabled(false);
+    EnableCheckBoxes(false);
+    CallSign->setEnabled(false);
+    SerialNumber->setEnabled(false);
+    Watts->setEnabled(false);
+    Seconds->setEnabled(false);
+
+    for (int i = 1; i <= BandCount; ++i) {
+        if (CheckBox(i)->isChecked() && !st.Quit) {
+            bool leaveRun = false;
+            TrainBand(i, stepByStep, leaveRun);
+            if (leaveRun) {
+                Running = false;
+                return;
+            }
+        }
+    }
+    ResetCheckBoxesButtons();
+    Running = false;
+}
+
+void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
+{
+    const Tvalues &row = frequency[i - 1];
+    st.RunOnce = true;
+    st.pbMax = st.NumOfSegments;
+    WinTaskbar1->setMaximum(st.pbMax);
+    qint32 currentFreq = row.start;
+
+    if (stepByStep && MessageDlg(QStringLiteral("Begin radio configuration to train tuner?"),
+                                 DlgType::Confirmation, mbYes | mbCancel,
+                                 this) == ModalResult::Cancel) {
+        TerminateProc();
+        leaveRun = true;
+        return;
+    }
+
+    BandLabel->setText(QStringLiteral("Band: ") + row.band);
+
+    SendMessage(QStringLiteral("Setting band to ") + CheckBox(i)->text() +
+                    QStringLiteral(" band."),
+                QStringLiteral("BN%1;").arg(i - 1), 1000);
+    SendMessage(QStringLiteral("Change to CW mode."), QStringLiteral("MD3;"), 1000);
+
+    // The Morse speed field stays editable during a run: read it in range, every band.
+    CWspeed->ClampIntoRange();
+    const QString speed = QString::number(CWspeed->Value());
+    GetRadioResponse(QStringLiteral("Requesting CW keyer speed."), QStringLiteral("KS;"), 500);
+    if (st.OldKeyerSpeed != speed) {
+        SendMessage(QStringLiteral("Set keyer speed to ") + speed + QStringLiteral(" WPM."),
+                    QStringLiteral("KS0") + speed + QLatin1Char(';'), 500);
+        st.KeyerSpeedChanged = true;
+    }
+
+    GetRadioResponse(QStringLiteral("Requesting TUNE LP level."), QStringLiteral("ME0069;"), 500);
+    const QString watts = QString::number(Watts->Value());
+    if (st.OldTuneLP != watts) {
+        SendMessage(QStringLiteral("Setting TUNE LP level to ") + watts + QStringLiteral(" watts."),
+                    QStringLiteral("ME0069.00") + LeadingZeros(watts, 2) + QLatin1Char(';'), 500);
+        st.TuneLPChanged = true;
+    }
+
+    GetRadioResponse(QStringLiteral("Requesting VOX setting."), QStringLiteral("VXC;"), 500);
+    if (st.OldVOX == QLatin1String("0")) {
+        SendMessage(QStringLiteral("Turning on VOX."), QStringLiteral("VXC1;"), 500);
+        st.VOXChanged = true;
+    }
+
+    int count = 1;
+    while (row.stop >= currentFreq) {
+        const QString countStr =
+            st.pbPosition == 0 ? QStringLiteral("first") : QStringLiteral("next");
+        if (stepByStep && !st.Quit &&
+            MessageDlg(QStringLiteral("Ready to train on ") + countStr +
+                           QStringLiteral(" frequency?"),
+                       DlgType::Confirmation, mbYes | mbCancel, this) == ModalResult::Cancel) {
+            TerminateProc();
+            leaveRun = true;
+            return;
+        }
+        if (!st.Quit)
+            LogAppendLine(QString(), clBlack);
+        IncrementProgress();
+
+        QString xmtStr;
+        QString xmt2Str;
+        FormatStrings(xmtStr, xmt2Str, currentFreq, i, count);
+        FreqLabel->setText(QStringLiteral("Frequency: ") + xmtStr + QStringLiteral(" MHz"));
+
+        SendMessage(QStringLiteral("Changing frequency to ") + xmtStr + QStringLiteral(" MHz."),
+                    QStringLiteral("FA") + xmt2Str + QStringLiteral(";LK1;"), 1000);
+        SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU2;"),
+                    Seconds->Value() * 1000);
+        SendMessage(QStringLiteral("End transmit."), QStringLiteral("TU0;"), 1000);
+        SendMessage(QStringLiteral("Sending ID."),
+                    QStringLiteral("KY DE ") + CallSign->text() + QLatin1Char(';'), 4500);
+        SendMessage(QStringLiteral("End transmit."), QStringLiteral("LK0;"), 1000);
+
+        currentFreq += row.step;
+        count += 1;
+    }
+
+    SendMessage(QString(), QString(), 500);
+    RestoreRadioSettings();
+    SendMessage(QStringLiteral("DONE."), QString(), 500);
+}

@@ -1,0 +1,47 @@
+#include "radio/Delay.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+int g_divisor = 1;
+}
+
+void SetDelayDivisorForTests(int divisor)
+{
+    g_divisor = divisor > 0 ? divisor : 1;
+}
+
+int DelayDivisorForTests()
+{
+    return g_divisor;
+}
+
+void Delay(int Milliseconds, const PaceFlags &flags)
+{
+    if (flags.TestMode)
+        Milliseconds /= 1000;
+    Milliseconds /= g_divisor;
+    if (Milliseconds <= 0)
+        return;
+
+    // The single-shot precise timer is the "event that is never signalled" of the wait:
+    // it only makes sure the blocked dispatcher wakes at the deadline.
+    QDeadlineTimer deadline(Milliseconds, Qt::PreciseTimer);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake, &QTimer::timeout, [] {});
+    wake.start(Milliseconds);
+
+    while (!deadline.hasExpired()) {
+        // Blocks until at least one event arrives, then handles what is pending. A
+        // handler run in here may set ForceNext or Quit; both are looked at right after.
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (flags.ForceNext || flags.Quit)
+            break;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// The paced wait between radio commands, and the flags that may cut it short.
+//
+// Everything runs on the user-interface thread: Delay processes window events while it
+// waits, so key handlers, timers and menu commands run nested inside it, and any of them
+// may set ForceNext or Quit to end the wait at once. It blocks in the event dispatcher
+// (never spins) until an event arrives or the deadline passes.
+struct PaceFlags
+{
+    bool Quit = false;           // the run was aborted: every further step does nothing
+    bool TestMode = false;       // dry run: nothing is sent, every wait is a thousandth
+    bool ForceNext = false;      // end the wait in progress
+    bool AllowForceNext = false; // the space bar may end the current wait
+};
+
+// Waits Milliseconds (a thousandth of that, integer division, in dry-run mode) while
+// processing events; returns early once flags.ForceNext or flags.Quit is set.
+void Delay(int Milliseconds, const PaceFlags &flags);
+
+// Test-only seam: every wait is divided by `divisor` (1 restores real time). The code
+// path stays the production one.
+void SetDelayDivisorForTests(int divisor);
+int DelayDivisorForTests();

@@ -1,0 +1,91 @@
+#include "support/Fixture.h"
+
+#include "radio/Delay.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+DialogRecorder::DialogRecorder()
+{
+    m_previous = SetDialogHook([this](const DialogRequest &request) {
+        shown.append(request);
+        for (int k = 0; k < m_rules.size(); ++k) {
+            if (request.text.contains(m_rules[k].text)) {
+                const Rule rule = m_rules[k];
+                if (rule.action)
+                    rule.action();
+                return rule.result;
+            }
+        }
+        if (!m_script.isEmpty())
+            return m_script.takeFirst();
+        if (request.buttons.contains(QStringLiteral("Yes")))
+            return ModalResult::Yes;
+        return ModalResult::OK;
+    });
+}
+
+DialogRecorder::~DialogRecorder()
+{
+    SetDialogHook(m_previous);
+}
+
+void DialogRecorder::onDialog(const QString &text, ModalResult result, std::function<void()> action)
+{
+    m_rules.append({text, result, std::move(action)});
+}
+
+QStringList DialogRecorder::texts() const
+{
+    QStringList list;
+    for (const DialogRequest &request : shown)
+        list << request.text;
+    return list;
+}
+
+int DialogRecorder::count(const QString &text) const
+{
+    int n = 0;
+    for (const DialogRequest &request : shown)
+        n += request.text == text ? 1 : 0;
+    return n;
+}
+
+WindowUnderTest::WindowUnderTest(k4sim::Options options, int delayDivisor)
+    : radio([&options] {
+          options.port = 0;
+          return options;
+      }())
+{
+    SetDelayDivisorForTests(delayDivisor);
+    radio.start();
+    form = std::make_unique<TForm1>();
+    form->Client1.Port = radio.port();
+}
+
+WindowUnderTest::~WindowUnderTest()
+{
+    form.reset();
+    SetDelayDivisorForTests(1);
+}
+
+bool WindowUnderTest::connect()
+{
+    form->SerialNumber->setText(QStringLiteral("127.0.0.1"));
+    form->AttemptConnection();
+    return form->Client1.Connected();
+}
+
+void WhenLogShows(TForm1 *form, const QString &text, std::function<void()> action, int occurrence)
+{
+    auto *timer = new QTimer(form);
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, form, [=] {
+        if (form->RichEdit1->toPlainText().count(text) < occurrence)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
+}

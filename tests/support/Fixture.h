@@ -1,0 +1,65 @@
+#pragma once
+
+// Shared pieces of the window tests: a recorder that answers every message dialog, a
+// simulated radio on a free loopback port, and a way to act while a run is waiting.
+
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
+
+#include "Simulator.h"
+
+#include <QList>
+#include <QString>
+#include <QTextEdit>
+
+#include <functional>
+#include <memory>
+
+// Answers dialogs without a person. Scripted answers are used in order; when they run
+// out, a dialog gets Yes if it has one, else OK.
+class DialogRecorder
+{
+public:
+    DialogRecorder();
+    ~DialogRecorder();
+
+    void answer(ModalResult result) { m_script.append(result); }
+    // Runs `action` (inside the dialog's place in the call stack) when a dialog whose text
+    // contains `text` comes up, and answers it with `result`.
+    void onDialog(const QString &text, ModalResult result, std::function<void()> action = {});
+
+    QList<DialogRequest> shown;
+    QStringList texts() const;
+    int count(const QString &text) const;
+
+private:
+    QList<ModalResult> m_script;
+    struct Rule
+    {
+        QString text;
+        ModalResult result;
+        std::function<void()> action;
+    };
+    QList<Rule> m_rules;
+    DialogHook m_previous;
+};
+
+// A window wired to a simulated radio; waits run 100 times faster (dry-run waits are
+// real production code paths, only shortened).
+struct WindowUnderTest
+{
+    explicit WindowUnderTest(k4sim::Options options = {}, int delayDivisor = 100);
+    ~WindowUnderTest();
+
+    k4sim::SimulatorThread radio;
+    std::unique_ptr<TForm1> form;
+
+    // Connects through the serial-number field (127.0.0.1 and the radio's port).
+    bool connect();
+    QString log() const { return form->RichEdit1->toPlainText(); }
+};
+
+// Calls `action` once, from inside the event processing of a wait, as soon as the log
+// contains `text` (counting from its `occurrence`-th appearance).
+void WhenLogShows(TForm1 *form, const QString &text, std::function<void()> action,
+                  int occurrence = 1);
