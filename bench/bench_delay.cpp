@@ -1,0 +1,71 @@
+// How well the paced wait keeps time, and what it costs while it waits.
+//
+// For waits of 10, 100 and 500 ms: the overshoot past the deadline (median and 99th
+// percentile) and the CPU time the process uses per second waited. A wait that spins
+// would show close to 1000 ms of CPU per second. A plain sleep of the same length is
+// measured beside it: what the machine charges for any wake-up, the floor Delay stands on.
+
+#include "radio/Delay.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+namespace {
+
+double cpuMilliseconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<size_t>(p * (values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const PaceFlags flags;
+
+    std::printf("%8s %6s %16s %13s %22s %22s\n", "wait ms", "runs", "median over ms",
+                "p99 over ms", "CPU ms per s waited", "plain sleep CPU ms/s");
+    for (const auto &[wait, runs] : {std::pair{10, 200}, std::pair{100, 40}, std::pair{500, 10}}) {
+        std::vector<double> overshoot;
+        double waitedMs = 0;
+        const double cpuStart = cpuMilliseconds();
+        for (int k = 0; k < runs; ++k) {
+            QElapsedTimer clock;
+            clock.start();
+            Delay(wait, flags);
+            const double elapsed = clock.nsecsElapsed() / 1e6;
+            overshoot.push_back(elapsed - wait);
+            waitedMs += elapsed;
+        }
+        const double cpuPerSecond = (cpuMilliseconds() - cpuStart) / (waitedMs / 1000.0);
+
+        QElapsedTimer sleepClock;
+        sleepClock.start();
+        const double sleepCpuStart = cpuMilliseconds();
+        for (int k = 0; k < runs; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        const double sleepCpuPerSecond =
+            (cpuMilliseconds() - sleepCpuStart) / (sleepClock.nsecsElapsed() / 1e9);
+
+        std::printf("%8d %6d %16.3f %13.3f %22.3f %22.3f\n", wait, runs,
+                    percentile(overshoot, 0.5), percentile(overshoot, 0.99), cpuPerSecond,
+                    sleepCpuPerSecond);
+    }
+    return 0;
+}
