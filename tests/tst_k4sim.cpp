@@ -1,0 +1,412 @@
+#include "Commands.h"
+#include "RadioState.h"
+#include "Simulator.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using namespace k4sim;
+
+namespace {
+
+constexpr int Wait = 5000;
+
+// A client in the test's own thread; the radio answers from its thread.
+struct Client
+{
+    QTcpSocket socket;
+    QByteArray got;
+
+    Client()
+    {
+        QObject::connect(&socket, &QIODevice::readyRead, [this] { got += socket.readAll(); });
+    }
+    bool open(quint16 port)
+    {
+        socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+        return socket.waitForConnected(Wait);
+    }
+    void send(const QByteArray &bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+};
+
+Options quickOptions()
+{
+    Options o;
+    o.port = 0;
+    return o;
+}
+
+} // namespace
+
+class TestK4Sim : public QObject
+{
+    Q_OBJECT
+private slots:
+    void faDigitRule_data();
+    void faDigitRule();
+    void splitting_data();
+    void splitting();
+    void commands_data();
+    void commands();
+    void carrierAndMorseState();
+
+    void roundTrip();
+    void linkLostWhileTransmitting();
+    void carrierTooLong();
+    void splitReplies();
+    void closeAfterCommands();
+    void unsolicitedOutput();
+    void lateAndMissingReplies();
+    void refusesOtherAddresses();
+};
+
+void TestK4Sim::faDigitRule_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("hz");
+    QTest::newRow("MHz two digits") << "14" << true << 14000000;
+    QTest::newRow("MHz one digit") << "7" << true << 7000000;
+    QTest::newRow("MHz upper edge") << "54" << true << 54000000;
+    QTest::newRow("kHz five digits") << "14070" << true << 14070000;
+    QTest::newRow("kHz four digits") << "1805" << true << 1805000;
+    QTest::newRow("kHz 6 m") << "50100" << true << 50100000;
+    QTest::newRow("kHz lower edge") << "100" << true << 100000;
+    QTest::newRow("Hz seven digits") << "5332000" << true << 5332000;
+    QTest::newRow("Hz answer form") << "00014070000" << true << 14070000;
+    QTest::newRow("Hz six digits") << "500000" << true << 500000;
+    QTest::newRow("MHz too high") << "99" << false << 0;
+    QTest::newRow("zero") << "0" << false << 0;
+    QTest::newRow("kHz below band") << "099" << false << 0;
+    QTest::newRow("kHz just above") << "54001" << false << 0;
+    QTest::newRow("Hz just below") << "099999" << false << 0;
+    QTest::newRow("twelve digits") << "000014070000" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("not digits") << "14.0" << false << 0;
+    QTest::newRow("sign") << "+14" << false << 0;
+}
+
+void TestK4Sim::faDigitRule()
+{
+    QFETCH(QString, digits);
+    QFETCH(bool, ok);
+    QFETCH(int, hz);
+    bool good = !ok;
+    QCOMPARE(FaToHz(digits, &good), hz);
+    QCOMPARE(good, ok);
+}
+
+void TestK4Sim::splitting_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QByteArray>("pending");
+    QTest::newRow("several on one line")
+        << QByteArray("TU0;LK0;\r\n") << QStringList{"TU0", "LK0"} << QByteArray();
+    QTest::newRow("separators between")
+        << QByteArray(" \r\nKS;\n\n  FA;\r") << QStringList{"KS", "FA"} << QByteArray();
+    QTest::newRow("partial tail kept")
+        << QByteArray("KS;FA14") << QStringList{"KS"} << QByteArray("FA14");
+    QTest::newRow("blanks before partial dropped")
+        << QByteArray("KS;\r\n ME00") << QStringList{"KS"} << QByteArray("ME00");
+    QTest::newRow("empty line") << QByteArray("\r\n") << QStringList{} << QByteArray();
+    QTest::newRow("lone semicolons") << QByteArray(";\r\n;") << QStringList{} << QByteArray();
+    QTest::newRow("blanks inside kept")
+        << QByteArray("KY DE N0CALL K;") << QStringList{"KY DE N0CALL K"} << QByteArray();
+}
+
+void TestK4Sim::splitting()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, commands);
+    QFETCH(QByteArray, pending);
+    QByteArray buffer = input;
+    QCOMPARE(SplitCommands(buffer), commands);
+    QCOMPARE(buffer, pending);
+}
+
+void TestK4Sim::commands_data()
+{
+    // Commands run in order on a fresh radio; the answers are concatenated.
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("answers");
+    const QByteArray sixty(60, 'E');
+    QTest::newRow("KS query") << QByteArray("KS;") << QByteArray("KS020;");
+    QTest::newRow("KS two digits") << QByteArray("KS18;KS;") << QByteArray("KS018;");
+    QTest::newRow("KS three digits") << QByteArray("KS018;KS;") << QByteArray("KS018;");
+    QTest::newRow("KS edges") << QByteArray("KS100;KS;KS08;KS;") << QByteArray("KS100;KS008;");
+    QTest::newRow("KS out of range")
+        << QByteArray("KS07;KS101;KS;") << QByteArray("KS07?;KS101?;KS020;");
+    QTest::newRow("KS wrong width") << QByteArray("KS1;KS0020;") << QByteArray("KS1?;KS0020?;");
+    QTest::newRow("ME query") << QByteArray("ME0069;") << QByteArray("ME0069.0010;");
+    QTest::newRow("ME set") << QByteArray("ME0069.0030;ME0069;") << QByteArray("ME0069.0030;");
+    QTest::newRow("ME short value") << QByteArray("ME0069.7;ME0069;") << QByteArray("ME0069.0007;");
+    QTest::newRow("ME long zeros")
+        << QByteArray("ME0069.000042;ME0069;") << QByteArray("ME0069.0042;");
+    QTest::newRow("ME too big") << QByteArray("ME0069.12345;") << QByteArray("ME0069.12345?;");
+    QTest::newRow("ME no value") << QByteArray("ME0069.;") << QByteArray("ME0069.?;");
+    QTest::newRow("ME other entry") << QByteArray("ME0070;") << QByteArray("ME0070?;");
+    QTest::newRow("VXC") << QByteArray("VXC;VXC1;VXC;VXC0;VXC;") << QByteArray("VXC0;VXC1;VXC0;");
+    QTest::newRow("VXC bad") << QByteArray("VXC2;") << QByteArray("VXC2?;");
+    QTest::newRow("FA query") << QByteArray("FA;") << QByteArray("FA00014000000;");
+    QTest::newRow("FA set") << QByteArray("FA7;FA;FA1805;FA;")
+                            << QByteArray("FA00007000000;FA00001805000;");
+    QTest::newRow("FA refused keeps frequency")
+        << QByteArray("FA99;FA;") << QByteArray("FA99?;FA00014000000;");
+    QTest::newRow("BN") << QByteArray("BN;BN10;BN;BN3;BN;") << QByteArray("BN05;BN10;BN03;");
+    QTest::newRow("BN too high") << QByteArray("BN11;") << QByteArray("BN11?;");
+    QTest::newRow("MD") << QByteArray("MD;MD2;MD;") << QByteArray("MD3;MD2;");
+    QTest::newRow("MD bad") << QByteArray("MD0;MD12;") << QByteArray("MD0?;MD12?;");
+    QTest::newRow("LK") << QByteArray("LK1;LK;LK0;LK;") << QByteArray("LK1;LK0;");
+    QTest::newRow("TU") << QByteArray("TU;TU2;TU;TU0;TU;") << QByteArray("TU0;TU2;TU0;");
+    QTest::newRow("TU bad") << QByteArray("TU3;") << QByteArray("TU3?;");
+    QTest::newRow("KY sixty") << QByteArray("KY " + sixty + ";") << QByteArray();
+    QTest::newRow("KY sixty-one") << QByteArray("KY " + sixty + "E;")
+                                  << QByteArray("KY " + sixty + "E?;");
+    QTest::newRow("KY without blank") << QByteArray("KYDE;") << QByteArray("KYDE?;");
+    QTest::newRow("unknown") << QByteArray("XX1;") << QByteArray("XX1?;");
+    QTest::newRow("lower case") << QByteArray("ks;") << QByteArray("ks?;");
+    QTest::newRow("digits only") << QByteArray("123;") << QByteArray("123?;");
+}
+
+void TestK4Sim::commands()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, answers);
+    RadioState radio;
+    QByteArray out;
+    for (const QString &text : SplitCommands(input))
+        out += Execute(radio, Command::parse(text));
+    QCOMPARE(out, answers);
+}
+
+void TestK4Sim::carrierAndMorseState()
+{
+    RadioState radio;
+    QVERIFY(!radio.isTransmitting());
+    Execute(radio, Command::parse("TU2"));
+    QVERIFY(radio.isTransmitting());
+    Execute(radio, Command::parse("TU9"));
+    QVERIFY(radio.isTransmitting());
+    Execute(radio, Command::parse("TU0"));
+    QVERIFY(!radio.isTransmitting());
+    Execute(radio, Command::parse("TU1"));
+    QCOMPARE(radio.tune, Tune::Full);
+
+    Execute(radio, Command::parse("KY DE N0CALL"));
+    Execute(radio, Command::parse("KY " + QString(61, 'E')));
+    Execute(radio, Command::parse("KY  TEST "));
+    QCOMPARE(radio.morseTexts, (QStringList{"DE N0CALL", " TEST "}));
+}
+
+void TestK4Sim::roundTrip()
+{
+    SimulatorThread sim(quickOptions());
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    QVERIFY(sim.port() != 0);
+    Client c;
+    QVERIFY(c.open(sim.port()));
+    QTRY_VERIFY_WITH_TIMEOUT(sim.isClientConnected(), Wait);
+    QCOMPARE(sim.clientCount(), 1);
+
+    c.send("KS;ME0069;VXC;XX1;\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(c.got, QByteArray("KS020;ME0069.0010;VXC0;XX1?;"), Wait);
+
+    c.send("KS25;ME0069.0030;VXC1;FA14070;BN05;MD3;LK1;KY DE N0CALL;TU2;");
+    QVERIFY(sim.waitForCommands(13, Wait));
+    QVERIFY(sim.isTransmitting());
+    QCOMPARE(sim.keyerSpeed(), 25);
+    QCOMPARE(sim.tuneLp(), 30);
+    QVERIFY(sim.vox());
+    QCOMPARE(sim.frequencyHz(), 14070000);
+    QCOMPARE(sim.band(), 5);
+    QVERIFY(sim.locked());
+    QCOMPARE(sim.morseTexts(), QStringList{"DE N0CALL"});
+
+    c.send("TU0;");
+    QVERIFY(sim.waitForCommands(14, Wait));
+    QVERIFY(!sim.isTransmitting());
+    QCOMPARE(sim.commands().first(), "KS;");
+    QCOMPARE(sim.commands().last(), "TU0;");
+    QCOMPARE(sim.received(), QByteArray("KS;ME0069;VXC;XX1;\r\nKS25;ME0069.0030;VXC1;FA14070;"
+                                        "BN05;MD3;LK1;KY DE N0CALL;TU2;TU0;"));
+    QCOMPARE(sim.sent(), c.got);
+    QVERIFY(sim.warnings().isEmpty());
+
+    const QStringList lines = sim.transcript();
+    const auto has = [&lines](const QString &pattern) {
+        return !lines.filter(QRegularExpression(pattern)).isEmpty();
+    };
+    QVERIFY(has(R"(^\d\d:\d\d:\d\d\.\d\d\d <- TU2;$)"));
+    QVERIFY(has(R"(^\d\d:\d\d:\d\d\.\d\d\d -> KS020;$)"));
+
+    // clear() forgets what was said, not what the radio is set to.
+    sim.clear();
+    QVERIFY(sim.commands().isEmpty());
+    QVERIFY(sim.sent().isEmpty());
+    QVERIFY(sim.transcript().isEmpty());
+    QVERIFY(sim.morseTexts().isEmpty());
+    QCOMPARE(sim.keyerSpeed(), 25);
+
+    sim.dropClient();
+    QTRY_COMPARE_WITH_TIMEOUT(c.socket.state(), QAbstractSocket::UnconnectedState, Wait);
+    QVERIFY(!sim.isClientConnected());
+    QVERIFY(sim.warnings().isEmpty());
+}
+
+void TestK4Sim::linkLostWhileTransmitting()
+{
+    SimulatorThread sim(quickOptions());
+    QVERIFY(sim.start());
+    {
+        Client c;
+        QVERIFY(c.open(sim.port()));
+        c.send("TU2;");
+        QVERIFY(sim.waitForCommands(1, Wait));
+        c.socket.disconnectFromHost();
+        QTRY_VERIFY_WITH_TIMEOUT(!sim.warnings().isEmpty(), Wait);
+    }
+    QCOMPARE(sim.warnings().size(), 1);
+    QVERIFY(sim.warnings().first().startsWith("WARNING:"));
+    QVERIFY(sim.warnings().first().contains("while transmitting"));
+    QVERIFY(sim.transcript().contains(sim.warnings().first()));
+    // The radio does not stop its carrier because the link went away.
+    QVERIFY(sim.isTransmitting());
+
+    Client again;
+    QVERIFY(again.open(sim.port()));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.clientCount(), 2, Wait);
+    again.send("TU0;");
+    QVERIFY(sim.waitForCommands(2, Wait));
+    QVERIFY(!sim.isTransmitting());
+
+    // A radio-side drop without a carrier is not worth a warning; with one it is.
+    sim.dropClient();
+    QCOMPARE(sim.warnings().size(), 1);
+    Client third;
+    QVERIFY(third.open(sim.port()));
+    third.send("TU2;");
+    QVERIFY(sim.waitForCommands(3, Wait));
+    sim.dropClient();
+    QCOMPARE(sim.warnings().size(), 2);
+}
+
+void TestK4Sim::carrierTooLong()
+{
+    Options o = quickOptions();
+    o.maxCarrierMs = 50;
+    SimulatorThread sim(o);
+    QVERIFY(sim.start());
+    Client c;
+    QVERIFY(c.open(sim.port()));
+    c.send("TU2;");
+    QTRY_VERIFY_WITH_TIMEOUT(!sim.warnings().isEmpty(), Wait);
+    QVERIFY(sim.warnings().first().startsWith("WARNING:"));
+    QVERIFY(sim.warnings().first().contains("longer than 50 ms"));
+}
+
+void TestK4Sim::splitReplies()
+{
+    Options o = quickOptions();
+    o.splitReplies = true;
+    SimulatorThread sim(o);
+    QVERIFY(sim.start());
+    Client c;
+    QVERIFY(c.open(sim.port()));
+    c.send("KS;");
+    QTRY_COMPARE_WITH_TIMEOUT(c.got, QByteArray("KS020;"), Wait);
+    const QStringList writes = sim.transcript().filter(" -> ");
+    QCOMPARE(writes.size(), 2);
+    QVERIFY(writes.at(0).endsWith(" -> KS0"));
+    QVERIFY(writes.at(1).endsWith(" -> 20;"));
+}
+
+void TestK4Sim::closeAfterCommands()
+{
+    Options o = quickOptions();
+    o.closeAfterCommands = 2;
+    SimulatorThread sim(o);
+    QVERIFY(sim.start());
+    Client c;
+    QVERIFY(c.open(sim.port()));
+    c.send("KS;VXC;KS;");
+    QTRY_COMPARE_WITH_TIMEOUT(c.socket.state(), QAbstractSocket::UnconnectedState, Wait);
+    // The answers before the close still arrive; the third command is never carried out.
+    QCOMPARE(c.got, QByteArray("KS020;VXC0;"));
+    QCOMPARE(sim.commands(), (QStringList{"KS;", "VXC;"}));
+
+    // Each link gets its own count.
+    Client next;
+    QVERIFY(next.open(sim.port()));
+    next.send("KS;");
+    QTRY_COMPARE_WITH_TIMEOUT(next.got, QByteArray("KS020;"), Wait);
+    QCOMPARE(next.socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(sim.clientCount(), 2);
+}
+
+void TestK4Sim::unsolicitedOutput()
+{
+    Options o = quickOptions();
+    o.unsolicited = "FA00014000000;";
+    o.unsolicitedBeforeReply = true;
+    {
+        SimulatorThread sim(o);
+        QVERIFY(sim.start());
+        Client c;
+        QVERIFY(c.open(sim.port()));
+        c.send("LK1;KS;");
+        QTRY_COMPARE_WITH_TIMEOUT(c.got, QByteArray("FA00014000000;KS020;"), Wait);
+        QCOMPARE(sim.transcript().filter(" -> ").size(), 1); // one write
+    }
+    o.unsolicitedBeforeReply = false;
+    o.unsolicitedEveryMs = 20;
+    SimulatorThread sim(o);
+    QVERIFY(sim.start());
+    Client c;
+    QVERIFY(c.open(sim.port()));
+    QTRY_VERIFY_WITH_TIMEOUT(c.got.startsWith("FA00014000000;FA00014000000;"), Wait);
+}
+
+void TestK4Sim::lateAndMissingReplies()
+{
+    Options o = quickOptions();
+    o.replyDelayMs = 300;
+    {
+        SimulatorThread sim(o);
+        QVERIFY(sim.start());
+        Client c;
+        QVERIFY(c.open(sim.port()));
+        QElapsedTimer clock;
+        clock.start();
+        c.send("KS;VXC;");
+        QTRY_COMPARE_WITH_TIMEOUT(c.got, QByteArray("KS020;VXC0;"), Wait);
+        QVERIFY(clock.elapsed() >= o.replyDelayMs); // a lower bound only: cannot be early
+    }
+    o.replyDelayMs = 0;
+    o.noReplies = true;
+    SimulatorThread sim(o);
+    QVERIFY(sim.start());
+    Client c;
+    QVERIFY(c.open(sim.port()));
+    c.send("KS;XX1;KS30;");
+    QVERIFY(sim.waitForCommands(3, Wait));
+    QCOMPARE(sim.keyerSpeed(), 30); // still carried out
+    QVERIFY(sim.sent().isEmpty());
+}
+
+void TestK4Sim::refusesOtherAddresses()
+{
+    Options o = quickOptions();
+    o.address = QHostAddress(QStringLiteral("192.0.2.1"));
+    SimulatorThread sim(o);
+    QVERIFY(!sim.start());
+    QVERIFY(sim.errorString().contains("loopback"));
+}
+
+QTEST_GUILESS_MAIN(TestK4Sim)
+#include "tst_k4sim.moc"

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "Commands.h"
+#include "RadioState.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace k4sim {
+
+struct Options
+{
+    // Only loopback addresses are accepted: the stand-in must never be reachable from
+    // another machine.
+    QHostAddress address{QHostAddress::LocalHost};
+    quint16 port = 9200; // 0 picks a free port; port() tells which
+    int keyerSpeed = 20;
+    int tuneLp = 10;
+    bool vox = false;
+    int frequencyHz = 14000000;
+    int band = 5;
+    int mode = 3;
+
+    int replyDelayMs = 0;
+    bool noReplies = false;    // carries out commands but never answers (not even "?;")
+    bool splitReplies = false; // each answer goes out in two writes, splitGapMs apart
+    int splitGapMs = 50;
+    QByteArray unsolicited; // sent every unsolicitedEveryMs, and/or in front of each answer
+    int unsolicitedEveryMs = 0;
+    bool unsolicitedBeforeReply = false;
+    int closeAfterCommands = 0; // the radio closes each link after this many commands
+    int maxCarrierMs = 30000;   // a carrier lasting longer is warned about; 0: never
+    QString transcriptFile;
+    bool echoTranscriptToStdout = false;
+};
+
+// The radio: a TCP server for one client at a time (a new client replaces the old one).
+// Lives in one thread; the accessors that return records and state are thread-safe
+// snapshots, everything else must be called from the simulator's own thread.
+//
+// A TUNE carrier goes on transmitting when the link drops, as the radio's does; that is
+// what makes a lost link while transmitting worth a warning.
+class Simulator : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Simulator(const Options &options = {}, QObject *parent = nullptr);
+    ~Simulator() override;
+
+    bool listen();
+    QString errorString() const;
+    // Stops listening, closes the link, warns if the carrier is still on.
+    void shutdown();
+    // Closes the current link from the radio's side.
+    void dropClient();
+
+    const Options &options() const { return m_options; }
+
+    // Thread-safe.
+    quint16 port() const;
+    RadioState state() const;
+    QStringList commands() const;
+    QByteArray received() const;
+    QByteArray sent() const;
+    QStringList transcript() const;
+    QStringList warnings() const;
+    int clientCount() const;
+    bool isClientConnected() const;
+    void clear();
+
+signals:
+    void transcriptLine(const QString &line);
+
+private:
+    struct Outgoing
+    {
+        qint64 due;
+        QByteArray bytes;
+    };
+
+    void onNewConnection();
+    void onReadyRead();
+    void onDisconnected();
+    void handle(const QString &text);
+    void carrierChanged(Tune before, Tune after);
+    void onCarrierTooLong();
+    void queue(const QByteArray &bytes, int delayMs);
+    void queueAnswer(QByteArray answer);
+    void pump();
+    void write(const QByteArray &bytes);
+    enum class Close
+    {
+        Gracefully,
+        Abort
+    };
+    void detachClient(const QString &why, Close how, bool warnIfTransmitting = true);
+    void note(const QString &text);
+    void warn(const QString &text);
+    void addLine(const QString &line, bool isWarning);
+
+    const Options m_options;
+    QTcpServer *m_server;
+    QTimer m_sendTimer;
+    QTimer m_carrierTimer;
+    QTimer m_unsolicitedTimer;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_carrierClock;
+    QFile m_transcriptFile;
+    QString m_error;
+
+    // Per link.
+    QTcpSocket *m_socket = nullptr;
+    int m_clientId = 0;
+    QByteArray m_pending;
+    QList<Outgoing> m_queue;
+    qint64 m_lastDue = 0;
+    int m_commandsOnLink = 0;
+    bool m_closing = false;
+
+    // Shared with other threads.
+    mutable QMutex m_mutex;
+    RadioState m_radio;
+    QStringList m_commands;
+    QByteArray m_received;
+    QByteArray m_sent;
+    QStringList m_transcript;
+    QStringList m_warnings;
+    int m_clientCount = 0;
+    bool m_clientConnected = false;
+    quint16 m_port = 0;
+};
+
+// Runs a Simulator in its own thread, so a test whose thread blocks (as the program's link
+// does while it waits for an answer) never stalls the radio.
+class SimulatorThread
+{
+public:
+    explicit SimulatorThread(Options o = {});
+    ~SimulatorThread(); // stops the simulator and its thread
+    SimulatorThread(const SimulatorThread &) = delete;
+    SimulatorThread &operator=(const SimulatorThread &) = delete;
+
+    bool start(); // listens; false if it could not
+    QString errorString() const;
+    quint16 port() const;
+    // The simulator lives in the worker thread: connect to its signals, do not call its
+    // thread-bound functions directly.
+    Simulator *simulator() const { return m_sim.get(); }
+
+    QStringList commands() const; // with ';', e.g. "TU0;"
+    QByteArray received() const;
+    QByteArray sent() const;
+    QStringList transcript() const;
+    QStringList warnings() const;
+    bool isTransmitting() const;
+    int keyerSpeed() const;
+    int tuneLp() const;
+    bool vox() const;
+    int band() const;
+    int mode() const;
+    int frequencyHz() const;
+    bool locked() const;
+    QStringList morseTexts() const;
+    RadioState state() const;
+    int clientCount() const;
+    bool isClientConnected() const;
+    // Processes the calling thread's events while it waits, so a client socket living in
+    // that thread still gets its bytes out.
+    bool waitForCommands(int n, int timeoutMs) const;
+    void clear(); // forgets commands, bytes, transcript, warnings and Morse texts
+    void dropClient();
+
+private:
+    void runInSimulatorThread(const std::function<void()> &work) const;
+
+    QThread m_thread;
+    std::unique_ptr<Simulator> m_sim;
+    QString m_error;
+};
+
+} // namespace k4sim
