@@ -55,6 +55,14 @@ struct Options
 //
 // A TUNE carrier goes on transmitting when the link drops, as the radio's does; that is
 // what makes a lost link while transmitting worth a warning.
+//
+// Choices where the radio's behaviour is not modelled exactly:
+// - TU1; keys a carrier like TU2; (the radio would transmit at full power) and is warned
+//   about, so a client that sends it by mistake is caught rather than merely refused.
+// - KY text is recorded, not timed: the radio does not count as transmitting while it
+//   sends Morse.
+// - BN and FA are independent: changing the band does not move the frequency.
+// - Commands are case-sensitive; settings produce no answer, refused ones "<text>?;".
 class Simulator : public QObject
 {
     Q_OBJECT
