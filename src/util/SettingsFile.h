@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// The five inputs kept between program runs, one per line of "Quillmere.ini" in this order.
+// They are kept as typed: a text that is not a number loads as it stands and the run
+// checks it before anything goes on the air.
+struct SettingsValues
+{
+    QString CallSign;
+    QString SerialNumber; // serial number or network address of the radio
+    QString Watts;
+    QString Seconds;
+    QString CWspeed;
+};
+
+// The folder the settings file lives in, decided from the working folder at start-up: the
+// working folder itself, unless its last component is exactly "Desktop" (a trailing
+// separator allowed), in which case it is the sibling "Documents" folder. Folders that
+// merely end in those letters ("MyDesktop") or differ in case ("desktop") stay where they
+// are. Otherwise the text comes back unchanged, so callers may compare it with their input.
+QString PreferredDirFor(const QString &workingDir);
+
+// preferredDir + "/Quillmere.ini", or the bare "Quillmere.ini" when preferredDir is empty.
+QString SettingsFilePath(const QString &preferredDir);
+
+// Reads the file into `values`. False when it cannot be opened (missing or unreadable);
+// lines missing at the end leave their fields empty and lines past the fifth are ignored.
+// A file that is valid UTF-8 is read as such (a leading BOM skipped), any other as
+// Windows-1252, so files saved by Windows programs in that code page load too. Lines may
+// end in CR LF, LF or CR.
+bool ReadSettingsFile(const QString &path, SettingsValues &values);
+
+// Writes the five lines as UTF-8 with CR LF ends, atomically: through a temporary file in
+// the same folder renamed over the old one, so a crash, a full disk or a second instance
+// never leaves a truncated file. False (old file untouched, the reason in *error) on any
+// failure, and also when a value holds a line break, since that would shift every later
+// field to the wrong line on the next start.
+bool WriteSettingsFile(const QString &path, const SettingsValues &values, QString *error = nullptr);
