@@ -5,6 +5,7 @@
 #include "radio/ReplyParser.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -80,8 +81,8 @@ void TForm1::GetRadioResponse(const QString &CommandStr, const QString &MacroStr
     st.RadioOutput.clear();
     st.LastCommand = MacroStr;
     st.PendingReply.clear();
-    Watching.start();
-    StopWatching.start();
+    Watching.start(PacedInterval(100));
+    StopWatching.start(PacedInterval(watchLimit));
     SendMessage(CommandStr, MacroStr, Delayms);
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/Dialogs.h"
 #include "app/Shape.h"
+#include "app/SpinEdit.h"
 #include "app/Unit1.h"
 #include "radio/HostName.h"
 
@@ -62,10 +63,12 @@ void TForm1::Client1Disconnected()
     LogAppendLine(QStringLiteral("  Disconnected."), clBlack);
 }
 
-// The radio closed the link, or a write to it failed. Shown once per connection; a run in
-// progress ends here, cleanly, with nothing further sent or waited for.
+// The radio closed the link, or a write to it failed. Shown once per connection, with an
+// error when a run or a query was waiting on the radio; a run in progress ends here,
+// cleanly, with nothing further sent or waited for.
 void TForm1::LinkLost()
 {
+    const bool awaitingReply = Watching.isActive() || StopWatching.isActive();
     StopWatchingTimer();
     if (m_linkShownClosed)
         return;
@@ -74,6 +77,8 @@ void TForm1::LinkLost()
     if (Running) {
         st.Quit = true;
         ResetCheckBoxesButtons();
+    }
+    if (Running || awaitingReply) {
         MessageDlg(QStringLiteral("Unable to connect to the K4.  Please ensure the K4 is on, is "
                                   "connected to the Internet, and that the serial number is "
                                   "correct."),

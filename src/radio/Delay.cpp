@@ -8,6 +8,17 @@
 
 namespace {
 int g_divisor = 1;
+std::function<void(int)> g_observer;
+} // namespace
+
+void SetDelayObserverForTests(std::function<void(int)> observer)
+{
+    g_observer = std::move(observer);
+}
+
+int PacedInterval(int Milliseconds)
+{
+    return Milliseconds / g_divisor > 0 ? Milliseconds / g_divisor : 1;
 }
 
 void SetDelayDivisorForTests(int divisor)
@@ -22,6 +33,8 @@ int DelayDivisorForTests()
 
 void Delay(int Milliseconds, const PaceFlags &flags)
 {
+    if (g_observer)
+        g_observer(Milliseconds);
     if (flags.TestMode)
         Milliseconds /= 1000;
     Milliseconds /= g_divisor;

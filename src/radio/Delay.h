@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The paced wait between radio commands, and the flags that may cut it short.
 //
 // Everything runs on the user-interface thread: Delay processes window events while it
@@ -18,7 +20,11 @@ struct PaceFlags
 // processing events; returns early once flags.ForceNext or flags.Quit is set.
 void Delay(int Milliseconds, const PaceFlags &flags);
 
-// Test-only seam: every wait is divided by `divisor` (1 restores real time). The code
-// path stays the production one.
+// Test-only seams. Every wait, and the reply-watch intervals that must keep pace with
+// them, are divided by `divisor` (1 restores real time); an observer sees each wait as
+// requested. The code path stays the production one.
 void SetDelayDivisorForTests(int divisor);
 int DelayDivisorForTests();
+// An interval of the polling timers that run inside the waits, shortened alike (at least 1 ms).
+int PacedInterval(int Milliseconds);
+void SetDelayObserverForTests(std::function<void(int Milliseconds)> observer);

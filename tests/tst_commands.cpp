@@ -1,0 +1,164 @@
+// Logged, paced command lines: the log line, the bytes on the wire, the wait and what
+// cuts it short, and the stop-transmit line at close.
+
+#include "support/Fixture.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+class CommandsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sendMessageLogsAndSends_data();
+    void sendMessageLogsAndSends();
+    void trainingStepOffersTheSpaceBar();
+    void quitMakesSendMessageDoNothing();
+    void dryRunSendsNothingAndShortensWaits();
+    void nestedHandlerEndsTheWait_data();
+    void nestedHandlerEndsTheWait();
+    void closingSendsStopTransmitOnlyWhenConnected();
+};
+
+void CommandsTest::sendMessageLogsAndSends_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("macro");
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::newRow("command") << "Change to CW mode." << "MD3;" << "  Change to CW mode.\tMD3;"
+                             << QByteArray("MD3;\r\n");
+    QTest::newRow("two commands on a line")
+        << "Changing frequency to 1.805 MHz." << "FA1805;LK1;"
+        << "  Changing frequency to 1.805 MHz.\tFA1805;LK1;" << QByteArray("FA1805;LK1;\r\n");
+    QTest::newRow("character above 0x7F") << "Sending ID." << QString::fromUtf8("KY DE F5É;")
+                                          << QString::fromUtf8("  Sending ID.\tKY DE F5É;")
+                                          << QByteArray("KY DE F5?;\r\n");
+    QTest::newRow("empty") << "" << "" << "  \t" << QByteArray("\r\n");
+}
+
+void CommandsTest::sendMessageLogsAndSends()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, macro);
+    QFETCH(QString, logLine);
+    QFETCH(QByteArray, wire);
+
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    QVERIFY(w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
+    w.radio.clear();
+
+    w.form->SendMessage(description, macro, 500);
+    QVERIFY(w.log().split('\n').contains(logLine));
+    QTRY_COMPARE_WITH_TIMEOUT(w.radio.received(), wire, 5000);
+}
+
+void CommandsTest::trainingStepOffersTheSpaceBar()
+{
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    QVERIFY(w.connect());
+    w.form->SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU0;"), 10);
+    QVERIFY(w.form->st.AllowForceNext);
+    QVERIFY(w.log().endsWith(QStringLiteral(
+        "  Training tuner...\tTU0;\n  Press Spacebar to stop training this segment & move to "
+        "next frequency.\n")));
+
+    w.form->SendMessage(QStringLiteral("End transmit."), QStringLiteral("TU0;"), 10);
+    QVERIFY(!w.form->st.AllowForceNext);
+}
+
+void CommandsTest::quitMakesSendMessageDoNothing()
+{
+    DialogRecorder dialogs;
+    WindowUnderTest w(k4sim::Options{}, 1);
+    QVERIFY(w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
+    const QString before = w.log();
+    w.radio.clear();
+
+    w.form->st.Quit = true;
+    QElapsedTimer clock;
+    clock.start();
+    w.form->SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU2;"), 600000);
+    QVERIFY(clock.elapsed() < 60000); // a real wait would take ten minutes
+    QCOMPARE(w.log(), before);
+    QTest::qWait(200);
+    QVERIFY(w.radio.received().isEmpty());
+}
+
+void CommandsTest::dryRunSendsNothingAndShortensWaits()
+{
+    DialogRecorder dialogs;
+    WindowUnderTest w(k4sim::Options{}, 1); // real time: only dry-run mode shortens
+    QVERIFY(w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
+    w.radio.clear();
+    w.form->st.TestMode = true;
+
+    QElapsedTimer clock;
+    clock.start();
+    w.form->SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU2;"), 600000);
+    QVERIFY(clock.elapsed() < 60000); // 600 ms in a dry run, ten minutes otherwise
+    QVERIFY(w.log().contains(QStringLiteral("  Training tuner...\tTU2;")));
+    QTest::qWait(200);
+    QVERIFY(w.radio.received().isEmpty());
+}
+
+void CommandsTest::nestedHandlerEndsTheWait_data()
+{
+    QTest::addColumn<bool>("setQuit");
+    QTest::newRow("ForceNext") << false;
+    QTest::newRow("Quit") << true;
+}
+
+void CommandsTest::nestedHandlerEndsTheWait()
+{
+    QFETCH(bool, setQuit);
+    PaceFlags flags;
+    QTimer::singleShot(20, [&] {
+        if (setQuit)
+            flags.Quit = true;
+        else
+            flags.ForceNext = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    Delay(600000, flags);
+    QVERIFY(clock.elapsed() < 60000);
+    QVERIFY(flags.ForceNext || flags.Quit);
+}
+
+void CommandsTest::closingSendsStopTransmitOnlyWhenConnected()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir::setCurrent(folder.path()));
+    {
+        DialogRecorder dialogs;
+        WindowUnderTest w;
+        QVERIFY(w.connect());
+        QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
+        w.radio.clear();
+        w.form->close();
+        QTRY_COMPARE_WITH_TIMEOUT(w.radio.commands(),
+                                  (QStringList{QStringLiteral("TU0;"), QStringLiteral("LK0;")}),
+                                  5000);
+        QCOMPARE(w.radio.received(), QByteArray("TU0;LK0;\r\n"));
+        // No band was started: no reminder about the tuner's manual mode.
+        QVERIFY(!dialogs.texts().contains(
+            QStringLiteral("You may now put your tuner back in Manual mode.")));
+    }
+    {
+        DialogRecorder dialogs;
+        WindowUnderTest w;
+        w.form->close();
+        QTest::qWait(200);
+        QCOMPARE(w.radio.clientCount(), 0);
+        QVERIFY(w.radio.received().isEmpty());
+    }
+}
+
+QTEST_MAIN(CommandsTest)
+#include "tst_commands.moc"

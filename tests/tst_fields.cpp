@@ -1,0 +1,278 @@
+// The settings group as the operator meets it: the call-sign check, the Enter walk from
+// field to field, and the settings file read at start and written at close.
+
+#include "app/SpinEdit.h"
+#include "support/Fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kNotValid = QStringLiteral("Not a valid call sign.");
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Runs the test body with the working folder set to `folder`, restoring it afterwards.
+struct WorkingFolder
+{
+    explicit WorkingFolder(const QString &folder) : previous(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+    }
+    ~WorkingFolder() { QDir::setCurrent(previous); }
+    QString previous;
+};
+
+} // namespace
+
+class FieldsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void callSignTidyUp_data();
+    void callSignTidyUp();
+    void callSignControlsBandBoxes();
+    void enterWalksThroughTheFields();
+    void firstStartCreatesTheFile();
+    void existingFileLoadsAndConnects();
+    void missingLinesGiveEmptyFields();
+    void desktopFolderRedirects_data();
+    void desktopFolderRedirects();
+    void unwritableFolderShowsTheError();
+    void decliningTheDisclaimerWritesNothing();
+};
+
+void FieldsTest::callSignTidyUp_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("one blank") << "k1 abc" << "K1ABC" << false;
+    QTest::newRow("two blanks") << "k1  abc" << "K1ABC" << false;
+    QTest::newRow("long after a blank") << "ve3 abcdefghij" << "VE3ABCDEFGHIJ" << false;
+    QTest::newRow("portable") << "k1abc/p" << "K1ABC/P" << false;
+    QTest::newRow("two characters") << "k1" << "K1" << true;
+    QTest::newRow("a command inside") << "k1abc;TU2" << "K1ABC;TU2" << true;
+    QTest::newRow("Morse control character") << "k1<ab" << "K1<AB" << true;
+}
+
+void FieldsTest::callSignTidyUp()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, field);
+    QFETCH(bool, warned);
+    DialogRecorder dialogs;
+    TForm1 form;
+    form.CallSign->setText(typed);
+    form.CallSignExit();
+    QCOMPARE(form.CallSign->text(), field);
+    QCOMPARE(dialogs.texts(), warned ? QStringList{kNotValid} : QStringList{});
+}
+
+void FieldsTest::callSignControlsBandBoxes()
+{
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    w.form->CallSign->setText(QStringLiteral("K1ABC"));
+    QVERIFY(w.connect());
+    w.form->EnableCheckBoxes(false);
+
+    w.form->CallSign->clear();
+    w.form->CallSignExit();
+    QVERIFY(!w.form->CheckBox(1)->isEnabled());
+    QCOMPARE(dialogs.texts(), QStringList{kNotValid});
+
+    w.form->CallSign->setText(QStringLiteral("k1abc"));
+    w.form->CallSignExit();
+    for (int n = 1; n <= 11; ++n)
+        QVERIFY(w.form->CheckBox(n)->isEnabled());
+}
+
+void FieldsTest::enterWalksThroughTheFields()
+{
+    QTemporaryDir folder;
+    WorkingFolder here(folder.path());
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    TForm1 *form = w.form.get();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+
+    form->CallSign->setFocus();
+    QTest::keyClicks(form->CallSign, QStringLiteral("k1abc"));
+    QTest::keyClick(form->CallSign, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form->SerialNumber);
+    QCOMPARE(form->CallSign->text(), QStringLiteral("K1ABC")); // tidied on the way out
+
+    // Enter in the serial number moves on and connects, without "Test Connection".
+    QTest::keyClicks(form->SerialNumber, QStringLiteral("127.0.0.1"));
+    QTest::keyClick(form->SerialNumber, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form->Watts);
+    QVERIFY(form->Client1.Connected());
+
+    QTest::keyClick(form->Watts, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form->Seconds);
+    // Connected: "Test Connection" is disabled, so Enter goes back to the call sign.
+    QTest::keyClick(form->Seconds, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form->CallSign);
+
+    form->Client1.Disconnect(); // enables "Test Connection"
+    form->CWspeed->setFocus();
+    QTest::keyClick(form->CWspeed, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form->ConnectBtn);
+
+    // With a band checked, Enter belongs to "Auto-Train Tuner": the walk stops.
+    QVERIFY(w.connect());
+    form->CheckBox(5)->setChecked(true);
+    bool trainingStarted = false;
+    dialogs.onDialog(QStringLiteral("AMP"), ModalResult::No, [&] { trainingStarted = true; });
+    form->Watts->setFocus();
+    QTest::keyClick(form->Watts, Qt::Key_Return);
+    QVERIFY(trainingStarted);
+    QCOMPARE(QApplication::focusWidget(), form->Watts);
+    form->hide();
+}
+
+void FieldsTest::firstStartCreatesTheFile()
+{
+    QTemporaryDir folder;
+    WorkingFolder here(folder.path());
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    w.form->show();
+    QCOMPARE(readFile(folder.filePath("Quillmere.ini")), QByteArray("\r\n\r\n30\r\n15\r\n24\r\n"));
+    QVERIFY(!w.form->Loading.isActive());
+    QTest::qWait(1800);
+    QCOMPARE(w.radio.clientCount(), 0);
+    // Only the disclaimer was shown.
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.first().buttons, (QStringList{"Yes", "No"}));
+}
+
+void FieldsTest::existingFileLoadsAndConnects()
+{
+    QTemporaryDir folder;
+    WorkingFolder here(folder.path());
+    writeFile(folder.filePath("Quillmere.ini"), "K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    w.form->show();
+    QCOMPARE(w.form->CallSign->text(), QStringLiteral("K1ABC"));
+    QCOMPARE(w.form->SerialNumber->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(w.form->Watts->text(), QStringLiteral("25"));
+    QCOMPARE(w.form->Seconds->text(), QStringLiteral("12"));
+    QCOMPARE(w.form->CWspeed->text(), QStringLiteral("20"));
+    QVERIFY(!w.form->Client1.Connected());
+    QTRY_VERIFY_WITH_TIMEOUT(w.form->Client1.Connected(), 10000);
+    QVERIFY(w.log().contains(QStringLiteral("  Connected.")));
+
+    // Closing writes back whatever the fields hold.
+    w.form->Watts->setText(QStringLiteral("abc"));
+    w.form->close();
+    QCOMPARE(readFile(folder.filePath("Quillmere.ini")),
+             QByteArray("K1ABC\r\n127.0.0.1\r\nabc\r\n12\r\n20\r\n"));
+}
+
+void FieldsTest::missingLinesGiveEmptyFields()
+{
+    QTemporaryDir folder;
+    WorkingFolder here(folder.path());
+    writeFile(folder.filePath("Quillmere.ini"), "K1ABC\r\n");
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    w.form->show();
+    QCOMPARE(w.form->CallSign->text(), QStringLiteral("K1ABC"));
+    QVERIFY(w.form->SerialNumber->text().isEmpty());
+    QVERIFY(w.form->Watts->text().isEmpty());
+    QVERIFY(w.form->CWspeed->text().isEmpty());
+    QVERIFY(w.form->Loading.isActive()); // the file existed: a connection is tried
+    w.form->Loading.stop();
+}
+
+void FieldsTest::desktopFolderRedirects_data()
+{
+    QTest::addColumn<QString>("startIn");
+    QTest::addColumn<QString>("fileIn");
+    QTest::newRow("Desktop") << "Desktop" << "Documents";
+    QTest::newRow("MyDesktop") << "MyDesktop" << "MyDesktop";
+    QTest::newRow("desktop") << "desktop" << "desktop";
+}
+
+void FieldsTest::desktopFolderRedirects()
+{
+    QFETCH(QString, startIn);
+    QFETCH(QString, fileIn);
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(startIn);
+    QDir(folder.path()).mkpath(QStringLiteral("Documents"));
+    WorkingFolder here(folder.filePath(startIn));
+    DialogRecorder dialogs;
+    {
+        WindowUnderTest w;
+        w.form->show();
+    }
+    QVERIFY(QFile::exists(folder.filePath(fileIn + "/Quillmere.ini")));
+    if (fileIn != startIn)
+        QVERIFY(!QFile::exists(folder.filePath(startIn + "/Quillmere.ini")));
+}
+
+void FieldsTest::unwritableFolderShowsTheError()
+{
+    QTemporaryDir folder;
+    WorkingFolder here(folder.path());
+    DialogRecorder dialogs;
+    TForm1 form;
+    form.st.PreferredDir = folder.filePath(QStringLiteral("no/such/folder"));
+    form.SaveSettings();
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Error writing to \"Quillmere.ini\"")});
+    QCOMPARE(dialogs.shown.first().kind, DlgType::Error);
+}
+
+void FieldsTest::decliningTheDisclaimerWritesNothing()
+{
+    QTemporaryDir folder;
+    WorkingFolder here(folder.path());
+    writeFile(folder.filePath("Quillmere.ini"), "K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
+    DialogRecorder dialogs;
+    dialogs.answer(ModalResult::No);
+    {
+        WindowUnderTest w;
+        w.form->show();
+        QVERIFY(w.form->Terminated);
+        w.form->close();
+        QTest::qWait(100);
+        QCOMPARE(w.radio.clientCount(), 0);
+    }
+    QCOMPARE(readFile(folder.filePath("Quillmere.ini")),
+             QByteArray("K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n"));
+
+    QTemporaryDir empty;
+    WorkingFolder there(empty.path());
+    dialogs.answer(ModalResult::No);
+    {
+        WindowUnderTest w;
+        w.form->show();
+        w.form->close();
+    }
+    QVERIFY(!QFile::exists(empty.filePath("Quillmere.ini")));
+}
+
+QTEST_MAIN(FieldsTest)
+#include "tst_fields.moc"

@@ -1,0 +1,125 @@
+// Picking the radio's answers out of the link while a query's pause runs, and the
+// progress display a run advances.
+
+#include "app/Shape.h"
+#include "support/Fixture.h"
+
+#include <QLabel>
+#include <QtTest>
+
+namespace {
+const QString kLinkLost = QStringLiteral(
+    "Unable to connect to the K4.  Please ensure the K4 is on, is connected to the Internet, "
+    "and that the serial number is correct.");
+}
+
+class ReplyCaptureTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void answerIsDecoded_data();
+    void answerIsDecoded();
+    void noAnswerKeepsTheOldValue();
+    void linkThatDropsIsReportedOnce();
+    void progressLabels_data();
+    void progressLabels();
+};
+
+void ReplyCaptureTest::answerIsDecoded_data()
+{
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<QByteArray>("unsolicited");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("plain") << false << QByteArray() << "KS020; (Keyer Speed = 20 WPM)";
+    QTest::newRow("split over two writes") << true << QByteArray()
+                                           << "KS020; (Keyer Speed = 20 WPM)";
+    QTest::newRow("behind unsolicited output")
+        << false << QByteArray("FA00014000000;") << "FA00014000000;KS020; (Keyer Speed = 20 WPM)";
+}
+
+void ReplyCaptureTest::answerIsDecoded()
+{
+    QFETCH(bool, split);
+    QFETCH(QByteArray, unsolicited);
+    QFETCH(QString, reply);
+    k4sim::Options options;
+    options.keyerSpeed = 20;
+    options.splitReplies = split;
+    options.unsolicited = unsolicited;
+    options.unsolicitedBeforeReply = !unsolicited.isEmpty();
+    DialogRecorder dialogs;
+    WindowUnderTest w(options, 1);
+    QVERIFY(w.connect());
+
+    w.form->GetRadioResponse(QStringLiteral("Requesting CW keyer speed."), QStringLiteral("KS;"),
+                             500);
+    QCOMPARE(w.form->st.OldKeyerSpeed, QStringLiteral("20"));
+    QCOMPARE(w.log().count(QStringLiteral("  Reply: \t")), 1);
+    QVERIFY(w.log().contains(QStringLiteral("  Reply: \t") + reply + '\n'));
+    // The answer was taken: both watches end.
+    QVERIFY(!w.form->Watching.isActive());
+    QVERIFY(!w.form->StopWatching.isActive());
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+void ReplyCaptureTest::noAnswerKeepsTheOldValue()
+{
+    k4sim::Options options;
+    options.noReplies = true;
+    DialogRecorder dialogs;
+    WindowUnderTest w(options, 1);
+    QVERIFY(w.connect());
+    w.form->st.OldTuneLP = QStringLiteral("25");
+    w.form->GetRadioResponse(QStringLiteral("Requesting TUNE LP level."),
+                             QStringLiteral("ME0069;"), 500);
+    QCOMPARE(w.form->st.OldTuneLP, QStringLiteral("25"));
+    QVERIFY(!w.log().contains(QStringLiteral("Reply:")));
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+void ReplyCaptureTest::linkThatDropsIsReportedOnce()
+{
+    k4sim::Options options;
+    options.noReplies = true;
+    DialogRecorder dialogs;
+    WindowUnderTest w(options, 1);
+    QVERIFY(w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
+    QTimer::singleShot(50, [&] { w.radio.dropClient(); });
+    w.form->GetRadioResponse(QStringLiteral("Requesting VOX setting."), QStringLiteral("VXC;"),
+                             500);
+    QTest::qWait(2 * watchLimit); // the slow watch would repeat the error here
+    QCOMPARE(dialogs.texts(), QStringList{kLinkLost});
+    QCOMPARE(w.log().count(QStringLiteral("  Disconnected.")), 1);
+    QCOMPARE(w.form->StatusLight->BrushColor(), TForm1::clRed);
+    QVERIFY(!w.form->Watching.isActive() && !w.form->StopWatching.isActive());
+}
+
+void ReplyCaptureTest::progressLabels_data()
+{
+    QTest::addColumn<int>("segments");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("7") << 7 << QStringList{"14%", "29%", "43%", "57%", "71%", "86%", "100%"};
+    QTest::newRow("8") << 8
+                       << QStringList{"12%", "25%", "38%", "50%", "62%", "75%", "88%", "100%"};
+}
+
+void ReplyCaptureTest::progressLabels()
+{
+    QFETCH(int, segments);
+    QFETCH(QStringList, labels);
+    TForm1 form;
+    form.st.pbMax = segments;
+    form.WinTaskbar1->setMaximum(segments);
+    QStringList seen;
+    for (int k = 0; k < segments; ++k) {
+        form.IncrementProgress();
+        seen << form.ProgressBarLabel->text();
+        QCOMPARE(form.WinTaskbar1->value(), k + 1);
+    }
+    QCOMPARE(seen, labels);
+    QCOMPARE(form.ProgressBar->width(), form.ProgressBarBkg->width());
+}
+
+QTEST_MAIN(ReplyCaptureTest)
+#include "tst_replycapture.moc"

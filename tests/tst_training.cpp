@@ -1,0 +1,417 @@
+// The training run end to end against the simulated radio: what goes on the wire, the
+// pause after each line, abort, skip, restore, dry run and a link that drops.
+
+#include "app/Shape.h"
+#include "app/SpinEdit.h"
+#include "support/Fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+using Step = QPair<QString, int>; // the log's "description\tcommand" and the wait after it
+
+const QString kLinkLost = QStringLiteral(
+    "Unable to connect to the K4.  Please ensure the K4 is on, is connected to the Internet, "
+    "and that the serial number is correct.");
+
+// Waits run 20 times faster: long enough for a query's answer to arrive within its pause.
+constexpr int kDivisor = 20;
+
+k4sim::Options radioWith(int keyerSpeed, int tuneLp, bool vox)
+{
+    k4sim::Options options;
+    options.keyerSpeed = keyerSpeed;
+    options.tuneLp = tuneLp;
+    options.vox = vox;
+    return options;
+}
+
+QString lastLogCommand(TForm1 *form)
+{
+    const QStringList lines = form->RichEdit1->toPlainText().split('\n');
+    for (int k = lines.size() - 1; k >= 0; --k) {
+        if (lines[k].contains('\t') && !lines[k].startsWith(QStringLiteral("  Reply:")))
+            return lines[k].mid(2);
+    }
+    return {};
+}
+
+QStringList wireLines(const QByteArray &received)
+{
+    QStringList lines = QString::fromLatin1(received).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QList<Step> stopSteps(const QString &mhz, const QString &fa)
+{
+    return {{"Changing frequency to " + mhz + " MHz.\tFA" + fa + ";LK1;", 1000},
+            {"Training tuner...\tTU2;", 15000},
+            {"End transmit.\tTU0;", 1000},
+            {"Sending ID.\tKY DE K1ABC;", 4500},
+            {"End transmit.\tLK0;", 1000}};
+}
+
+class Run
+{
+public:
+    explicit Run(k4sim::Options options = radioWith(20, 10, false)) : w(options, kDivisor)
+    {
+        QLocale::setDefault(QLocale::c());
+        form()->CallSign->setText(QStringLiteral("K1ABC"));
+        form()->Watts->setText(QStringLiteral("30"));
+        form()->Seconds->setText(QStringLiteral("15"));
+        form()->CWspeed->setText(QStringLiteral("24"));
+        SetDelayObserverForTests([this](int ms) { steps.append({lastLogCommand(form()), ms}); });
+    }
+    ~Run() { SetDelayObserverForTests({}); }
+
+    TForm1 *form() { return w.form.get(); }
+    void check(std::initializer_list<int> bands)
+    {
+        for (int n : bands)
+            form()->CheckBox(n)->setChecked(true);
+    }
+    QStringList wire() { return wireLines(w.radio.received()); }
+
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    QList<Step> steps;
+};
+
+bool windowIsIdle(TForm1 *form)
+{
+    for (int n = 1; n <= 11; ++n) {
+        if (form->CheckBox(n)->isChecked() || !form->CheckBox(n)->isEnabled())
+            return false;
+    }
+    return !form->TuneBtn->isEnabled() && !form->ManualTuneBtn->isEnabled() &&
+           form->CallSign->isEnabled() && form->SerialNumber->isEnabled() &&
+           form->Watts->isEnabled() && form->Seconds->isEnabled() && !form->ESClabel->isVisible() &&
+           form->st.pbPosition == 0 && form->ProgressBarLabel->text() == QLatin1String("0%");
+}
+
+} // namespace
+
+class TrainingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void oneBandChangesAndRestoresTheRadio();
+    void oneBandOnARadioThatAlreadyMatches();
+    void stepByStepAsksBeforeBandAndStops();
+    void stepByStepCancel_data();
+    void stepByStepCancel();
+    void escapeAbortsAndRestores();
+    void spaceSkipsOnlyTheTrainingWait();
+    void sixtyMetresThenThirty();
+    void dryRunSendsOnlyTheDirectStopLine();
+    void linkDropsInTheMiddleOfABand();
+    void refusesAnInvalidCallSign_data();
+    void refusesAnInvalidCallSign();
+    void outOfRangeFieldsAreClamped();
+};
+
+void TrainingTest::oneBandChangesAndRestoresTheRadio()
+{
+    Run run;
+    QVERIFY(run.w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    run.w.radio.clear();
+    run.check({5});
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    QList<Step> expected = {{"Setting band to 30m band.\tBN4;", 1000},
+                            {"Change to CW mode.\tMD3;", 1000},
+                            {"Requesting CW keyer speed.\tKS;", 500},
+                            {"Set keyer speed to 24 WPM.\tKS024;", 500},
+                            {"Requesting TUNE LP level.\tME0069;", 500},
+                            {"Setting TUNE LP level to 30 watts.\tME0069.0030;", 500},
+                            {"Requesting VOX setting.\tVXC;", 500},
+                            {"Turning on VOX.\tVXC1;", 500}};
+    expected << stopSteps("10.110", "10110") << stopSteps("10.130", "10130");
+    expected << Step{"\t", 500} << Step{"Restoring keyer speed to 20 WPM.\tKS020;", 500}
+             << Step{"Restoring TUNE LP level to 10 watts.\tME0069.0010;", 500}
+             << Step{"Restoring VOX setting to Off.\tVXC0;", 500} << Step{"DONE.\t", 500};
+    QCOMPARE(run.steps, expected);
+
+    QStringList wire;
+    for (const Step &step : expected)
+        wire << step.first.section('\t', 1);
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire(), wire, 5000);
+
+    QCOMPARE(run.dialogs.texts(),
+             (QStringList{"You may damage your tuner if AMP is not in bypass mode.\r\n\nIs your "
+                          "amplifier on STBY or OFF?",
+                          "Is your tuner set to AUTO?",
+                          "This application changes your TUNE LP setting, your keyer speed, and "
+                          "your VOX setting. It will try to return those values to their original "
+                          "settings upone completion.\r\n\nYou may wish to write each down down "
+                          "before preceeding.  Continue?"}));
+    QVERIFY(run.w.log().contains("  Reply: \tKS020; (Keyer Speed = 20 WPM)"));
+    QCOMPARE(run.w.radio.keyerSpeed(), 20);
+    QCOMPARE(run.w.radio.tuneLp(), 10);
+    QVERIFY(!run.w.radio.vox());
+    QVERIFY(windowIsIdle(run.form()));
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void TrainingTest::oneBandOnARadioThatAlreadyMatches()
+{
+    Run run(radioWith(24, 30, true));
+    QVERIFY(run.w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    run.w.radio.clear();
+    run.check({5});
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run.wire(),
+        (QStringList{"BN4;", "MD3;", "KS;", "ME0069;", "VXC;", "FA10110;LK1;", "TU2;", "TU0;",
+                     "KY DE K1ABC;", "LK0;", "FA10130;LK1;", "TU2;", "TU0;", "KY DE K1ABC;",
+                     "LK0;", "", ""}),
+        5000);
+    QVERIFY(!run.form()->st.KeyerSpeedChanged && !run.form()->st.TuneLPChanged &&
+            !run.form()->st.VOXChanged);
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void TrainingTest::stepByStepAsksBeforeBandAndStops()
+{
+    Run run(radioWith(24, 30, true));
+    QVERIFY(run.w.connect());
+    run.check({5});
+    run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
+    QCOMPARE(run.dialogs.texts().mid(3),
+             (QStringList{"Begin radio configuration to train tuner?",
+                          "Ready to train on first frequency?",
+                          "Ready to train on next frequency?"}));
+    for (const DialogRequest &request : run.dialogs.shown.mid(3))
+        QCOMPARE(request.buttons, (QStringList{"Yes", "Cancel"}));
+    QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains("FA10130;LK1;"), 5000);
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void TrainingTest::stepByStepCancel_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("wire");
+    QTest::newRow("before the band") << "Begin radio configuration to train tuner?"
+                                     << QStringList{"TU0;LK0;"};
+    QTest::newRow("before the first stop")
+        << "Ready to train on first frequency?"
+        << QStringList{"BN4;", "MD3;", "KS;", "KS024;", "ME0069;", "ME0069.0030;", "VXC;",
+                       "VXC1;", "TU0;LK0;", "KS020;", "ME0069.0010;", "VXC0;"};
+}
+
+void TrainingTest::stepByStepCancel()
+{
+    QFETCH(QString, question);
+    QFETCH(QStringList, wire);
+    Run run;
+    run.dialogs.onDialog(question, ModalResult::Cancel);
+    QVERIFY(run.w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    run.w.radio.clear();
+    run.check({5, 6});
+    run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
+
+    QVERIFY(run.w.log().contains("PROCESS TERMINATED.\tTU0;LK0;"));
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire(), wire, 5000);
+    QCOMPARE(run.dialogs.count(question), 1);
+    QVERIFY(windowIsIdle(run.form()));
+    QVERIFY(run.form()->st.Quit);
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void TrainingTest::escapeAbortsAndRestores()
+{
+    Run run;
+    QVERIFY(run.w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    run.w.radio.clear();
+    run.check({5, 6});
+    bool transmittingAtAbort = false;
+    WhenLogShows(run.form(), "Training tuner...", [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isTransmitting(), 5000);
+        transmittingAtAbort = true;
+        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+        // A second Escape changes nothing.
+        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+    });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    QVERIFY(transmittingAtAbort);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run.wire(),
+        (QStringList{"BN4;", "MD3;", "KS;", "KS024;", "ME0069;", "ME0069.0030;", "VXC;", "VXC1;",
+                     "FA10110;LK1;", "TU2;", "TU0;LK0;", "KS020;", "ME0069.0010;", "VXC0;"}),
+        5000);
+    QCOMPARE(run.w.log().count("PROCESS TERMINATED.\tTU0;LK0;"), 1);
+    // The stop line goes out at once: the restores follow it, each with its own pause.
+    const int abortAt = run.steps.indexOf(Step{"Training tuner...\tTU2;", 15000});
+    QCOMPARE(run.steps.mid(abortAt + 1),
+             (QList<Step>{{"Restoring keyer speed to 20 WPM.\tKS020;", 500},
+                          {"Restoring TUNE LP level to 10 watts.\tME0069.0010;", 500},
+                          {"Restoring VOX setting to Off.\tVXC0;", 500}}));
+    QVERIFY(windowIsIdle(run.form()));
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void TrainingTest::spaceSkipsOnlyTheTrainingWait()
+{
+    Run run(radioWith(24, 30, true));
+    QVERIFY(run.w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    run.w.radio.clear();
+    run.check({5});
+    run.form()->Seconds->setText("24");
+    SetDelayDivisorForTests(1); // the training wait would be 24 s: only the skip ends it soon
+    WhenLogShows(run.form(), "Training tuner...", [&] {
+        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Space);
+        SetDelayDivisorForTests(kDivisor);
+    });
+    WhenLogShows(run.form(), "Sending ID.", [&] {
+        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Space);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    QVERIFY(clock.elapsed() < 20000);
+
+    QCOMPARE(run.w.log().count("  User advance to next frequency.\tTU0;LK0;"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run.wire().mid(5, 7),
+        (QStringList{"FA10110;LK1;", "TU2;", "TU0;LK0;", "TU0;", "KY DE K1ABC;", "LK0;",
+                     "FA10130;LK1;"}),
+        5000);
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void TrainingTest::sixtyMetresThenThirty()
+{
+    Run run(radioWith(24, 30, true));
+    QVERIFY(run.w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    run.w.radio.clear();
+    run.check({5, 3});
+    QStringList labels;
+    SetDelayObserverForTests([&](int) {
+        if (lastLogCommand(run.form()).startsWith("Changing frequency"))
+            labels << run.form()->ProgressBarLabel->text() + " " +
+                          run.form()->FreqLabel->text();
+    });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    QCOMPARE(labels, (QStringList{"14% Frequency: 5.3320 MHz", "29% Frequency: 5.3480 MHz",
+                                  "43% Frequency: 5.3585 MHz", "57% Frequency: 5.3730 MHz",
+                                  "71% Frequency: 5.4050 MHz", "86% Frequency: 10.110 MHz",
+                                  "100% Frequency: 10.130 MHz"}));
+    QStringList frequencies;
+    for (const QString &line : run.wire()) {
+        if (line.startsWith("FA") || line.startsWith("BN"))
+            frequencies << line;
+    }
+    QCOMPARE(frequencies,
+             (QStringList{"BN2;", "FA5332000;LK1;", "FA5348000;LK1;", "FA5358500;LK1;",
+                          "FA5373000;LK1;", "FA5405000;LK1;", "BN4;", "FA10110;LK1;",
+                          "FA10130;LK1;"}));
+    QCOMPARE(run.form()->WinTaskbar1->maximum(), 7);
+    QCOMPARE(run.form()->WinTaskbar1->value(), 0);
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void TrainingTest::dryRunSendsOnlyTheDirectStopLine()
+{
+    Run run;
+    QVERIFY(run.w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    run.w.radio.clear();
+    run.form()->st.TestMode = true;
+    run.check({5});
+    WhenLogShows(run.form(), "Training tuner...", [&] {
+        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+    });
+    run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
+
+    QCOMPARE(run.dialogs.texts(), (QStringList{"Begin radio configuration to train tuner?",
+                                               "Ready to train on first frequency?"}));
+    QVERIFY(run.w.log().contains("  Training tuner...\tTU2;"));
+    QTest::qWait(100);
+    QCOMPARE(run.wire(), QStringList{"TU0;LK0;"});
+    QVERIFY(windowIsIdle(run.form()));
+}
+
+void TrainingTest::linkDropsInTheMiddleOfABand()
+{
+    k4sim::Options options = radioWith(20, 10, false);
+    options.closeAfterCommands = 10; // BN MD KS KS024 ME ME-set VXC VXC1 FA LK1: then gone
+    Run run(options);
+    QVERIFY(run.w.connect());
+    run.check({5, 6});
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    QCOMPARE(run.dialogs.count(kLinkLost), 1);
+    QCOMPARE(run.form()->StatusLight->BrushColor(), TForm1::clRed);
+    QCOMPARE(run.w.log().count("  Disconnected."), 1);
+    QVERIFY(run.form()->ConnectBtn->isEnabled());
+    QVERIFY(windowIsIdle(run.form()));
+    QVERIFY(!run.form()->Running);
+    // Nothing was waited for after the link was found gone.
+    const int lostAt = run.w.log().indexOf("  Disconnected.");
+    QVERIFY(lostAt > 0);
+    QVERIFY(!run.w.log().mid(lostAt).contains("Sending ID."));
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void TrainingTest::refusesAnInvalidCallSign_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("empty") << "";
+    QTest::newRow("two characters") << "K1";
+    QTest::newRow("a command inside") << "K1ABC;TU2";
+    QTest::newRow("Morse control character") << "K1<AB";
+}
+
+void TrainingTest::refusesAnInvalidCallSign()
+{
+    QFETCH(QString, call);
+    Run run;
+    QVERIFY(run.w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    run.w.radio.clear();
+    run.form()->CallSign->setText(call);
+    run.check({5});
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    QCOMPARE(run.dialogs.texts(), QStringList{"Not a valid call sign."});
+    QTest::qWait(100);
+    QVERIFY(run.w.radio.received().isEmpty());
+    QVERIFY(!run.form()->Running);
+}
+
+void TrainingTest::outOfRangeFieldsAreClamped()
+{
+    Run run(radioWith(24, 30, true));
+    QVERIFY(run.w.connect());
+    run.form()->Seconds->setText("99");
+    run.form()->Watts->setText("3");
+    run.form()->CWspeed->setText("40");
+    run.check({5});
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    QVERIFY(run.steps.contains(Step{"Training tuner...\tTU2;", 24000}));
+    QVERIFY(run.steps.contains(Step{"Setting TUNE LP level to 7 watts.\tME0069.0007;", 500}));
+    // 40 WPM becomes 24, which the radio already has: no keyer-speed command at all.
+    QVERIFY(!run.wire().contains("KS040;") && !run.wire().contains("KS024;"));
+    QCOMPARE(run.form()->Seconds->text(), QStringLiteral("24"));
+    QCOMPARE(run.form()->CWspeed->text(), QStringLiteral("24"));
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+QTEST_MAIN(TrainingTest)
+#include "tst_training.moc"
