@@ -334,6 +334,7 @@ void TrainingTest::dryRunSendsOnlyTheDirectStopLine()
     QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
     run.w.radio.clear();
     run.form()->st.TestMode = true;
+    SetDelayDivisorForTests(1); // the dry run's own thousandfold shortening is enough
     run.check({5});
     WhenLogShows(run.form(), "Training tuner...", [&] {
         QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);

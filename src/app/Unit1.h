@@ -115,7 +115,9 @@ public:
     void LogInsert(const QString &text, const QColor &color);
     // Appends text as a line of its own (starting a new line first if needed).
     void LogAppendLine(const QString &text, const QColor &color);
-    void LogScrollToEnd();
+    // Moves the caret to the end and scrolls it into view; during a run the log also takes
+    // the focus, so Escape and the space bar reach it.
+    void LogScrollToEnd(bool takeFocus = false);
 
     // Training run and progress (Unit1Training.cpp)
     void TuneBtnClick(QObject *Sender);

@@ -32,7 +32,7 @@ void TForm1::TerminateProc()
         SendStopTransmit();
     LogInsert(QStringLiteral("PROCESS TERMINATED."), clRed);
     LogInsert(QStringLiteral("\tTU0;LK0;\n"), clGray);
-    LogScrollToEnd();
+    LogScrollToEnd(true);
     RestoreRadioSettings();
     ResetCheckBoxesButtons();
     st.Quit = true;
@@ -46,7 +46,7 @@ void TForm1::ForceNextProc()
         SendStopTransmit();
     LogInsert(QStringLiteral("  User advance to next frequency."), clRed);
     LogInsert(QStringLiteral("\tTU0;LK0;\n"), clGray);
-    LogScrollToEnd();
+    LogScrollToEnd(true);
     st.ForceNext = true;
 }
 

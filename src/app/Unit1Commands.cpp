@@ -31,9 +31,10 @@ void TForm1::LogAppendLine(const QString &text, const QColor &color)
     LogInsert(text + QLatin1Char('\n'), color);
 }
 
-void TForm1::LogScrollToEnd()
+void TForm1::LogScrollToEnd(bool takeFocus)
 {
-    RichEdit1->setFocus();
+    if (takeFocus)
+        RichEdit1->setFocus();
     QTextCursor cursor = RichEdit1->textCursor();
     cursor.movePosition(QTextCursor::End);
     RichEdit1->setTextCursor(cursor);
@@ -67,7 +68,7 @@ void TForm1::SendMessage(const QString &CommandStr, const QString &macro, int wa
                                  "frequency.\n"),
                   clBlue);
     }
-    LogScrollToEnd();
+    LogScrollToEnd(true);
 
     // A link that is gone ends the run through LinkLost; nothing is waited for then.
     if (!st.TestMode && !WriteToRadio(macro))
@@ -118,7 +119,7 @@ void TForm1::WatchingTimer()
     LogInsert(QStringLiteral("  Reply: \t") + frames.join(QString()) + st.RadioOutput +
                   QLatin1Char('\n'),
               clGreen);
-    LogScrollToEnd();
+    LogScrollToEnd(true);
     if (!answer.isEmpty())
         StopWatchingTimer();
 }
