@@ -221,9 +221,9 @@ void TForm1::buildWindow()
     ProgressBarBkg = new Shape(Shape::Rectangle, Panel5);
     ProgressBarBkg->setObjectName(QStringLiteral("ProgressBarBkg"));
     ProgressBarBkg->setFixedSize(478, 17);
-    const QColor track = palette().color(QPalette::Button);
-    ProgressBarBkg->SetBrushColor(track);
-    ProgressBarBkg->SetPenColor(track);
+    // The track is drawn in the grey of a scroll-bar trough, visible on any panel colour.
+    ProgressBarBkg->SetBrushColor(QColor(0xC8, 0xC8, 0xC8));
+    ProgressBarBkg->SetPenColor(palette().color(QPalette::Mid));
     ProgressBar = new Shape(Shape::Rectangle, ProgressBarBkg);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setGeometry(0, 0, 0, 17);

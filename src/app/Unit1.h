@@ -155,6 +155,7 @@ private:
     bool WriteToRadio(const QString &line);
     // The direct stop-transmit line of abort, skip and close: no log, no wait.
     void SendStopTransmit();
+    void StopTransmitNow(const QString &notice);
     void TrainBand(int i, bool stepByStep, bool &leaveRun);
 
     bool m_shown = false;

@@ -22,17 +22,22 @@ void TForm1::RichEdit1KeyPress(QChar &Key)
     Key = QChar();
 }
 
+// Carrier off at once, also in a dry run, without a pause; then the notice in the log.
+// Without a link there is nothing to write to, and nothing is tried.
+void TForm1::StopTransmitNow(const QString &notice)
+{
+    if (Client1.Connected())
+        SendStopTransmit();
+    LogInsert(notice, clRed);
+    LogInsert(QStringLiteral("\tTU0;LK0;\n"), clGray);
+    LogScrollToEnd(true);
+}
+
 void TForm1::TerminateProc()
 {
     if (st.Quit)
         return;
-    // Carrier off first, at once, and also in a dry run. Without a link there is
-    // nothing to write to; the window is reset all the same.
-    if (Client1.Connected())
-        SendStopTransmit();
-    LogInsert(QStringLiteral("PROCESS TERMINATED."), clRed);
-    LogInsert(QStringLiteral("\tTU0;LK0;\n"), clGray);
-    LogScrollToEnd(true);
+    StopTransmitNow(QStringLiteral("PROCESS TERMINATED."));
     RestoreRadioSettings();
     ResetCheckBoxesButtons();
     st.Quit = true;
@@ -42,11 +47,7 @@ void TForm1::ForceNextProc()
 {
     if (st.Quit || st.ForceNext)
         return;
-    if (Client1.Connected())
-        SendStopTransmit();
-    LogInsert(QStringLiteral("  User advance to next frequency."), clRed);
-    LogInsert(QStringLiteral("\tTU0;LK0;\n"), clGray);
-    LogScrollToEnd(true);
+    StopTransmitNow(QStringLiteral("  User advance to next frequency."));
     st.ForceNext = true;
 }
 

@@ -1,10 +1,9 @@
 #include "info/ReleaseNotes.h"
 
+#include "info/TextWindow.h"
+
 #include <QFontMetricsF>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 TReleaseNotesForm *ReleaseNotesForm = nullptr;
 
@@ -35,15 +34,9 @@ QString ReleaseNotesText()
 
 TReleaseNotesForm::TReleaseNotesForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("ReleaseNotesForm"));
-    setWindowTitle(QStringLiteral("Quillmere - Releaes Notes"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-    RichEdit1 = new QTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1 = BuildTextWindow(this, QStringLiteral("ReleaseNotesForm"),
+                                QStringLiteral("Quillmere - Releaes Notes"), &Button1);
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setAcceptRichText(true);
     // One tab after a date and two tabs at the start of a continuation line should land in the
     // same column: a stop a little wider than half a date does that.
@@ -51,20 +44,5 @@ TReleaseNotesForm::TReleaseNotesForm(QWidget *parent) : QDialog(parent)
         QFontMetricsF(RichEdit1->font()).horizontalAdvance(QStringLiteral("00/00/0000"));
     RichEdit1->setTabStopDistance(dateWidth * 0.6);
     RichEdit1->setPlainText(ReleaseNotesText());
-
-    Button1 = new QPushButton(QStringLiteral("&OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(RichEdit1);
-    layout->addLayout(buttons);
-
     resize(560, 400);
-    Button1->setFocus();
 }
