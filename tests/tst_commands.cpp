@@ -18,6 +18,8 @@ private slots:
     void nestedHandlerEndsTheWait_data();
     void nestedHandlerEndsTheWait();
     void closingSendsStopTransmitOnlyWhenConnected();
+    void dryRunArgument_data();
+    void dryRunArgument();
 };
 
 void CommandsTest::sendMessageLogsAndSends_data()
@@ -158,6 +160,24 @@ void CommandsTest::closingSendsStopTransmitOnlyWhenConnected()
         QCOMPARE(w.radio.clientCount(), 0);
         QVERIFY(w.radio.received().isEmpty());
     }
+}
+
+void CommandsTest::dryRunArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("dryRun");
+    QTest::newRow("test") << QStringList{"quillmere", "test"} << true;
+    QTest::newRow("TEST") << QStringList{"quillmere", "TEST"} << false;
+    QTest::newRow("Test") << QStringList{"quillmere", "Test"} << false;
+    QTest::newRow("second argument") << QStringList{"quillmere", "-x", "test"} << false;
+    QTest::newRow("none") << QStringList{"quillmere"} << false;
+}
+
+void CommandsTest::dryRunArgument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, dryRun);
+    QCOMPARE(TForm1::DryRunRequested(arguments), dryRun);
 }
 
 QTEST_MAIN(CommandsTest)

@@ -3,6 +3,7 @@
 
 #include "app/Shape.h"
 #include "app/SpinEdit.h"
+#include "info/Help.h"
 #include "support/Fixture.h"
 
 #include <QCheckBox>
@@ -116,6 +117,8 @@ private slots:
     void refusesAnInvalidCallSign_data();
     void refusesAnInvalidCallSign();
     void outOfRangeFieldsAreClamped();
+    void escapeWithoutALinkResetsTheWindow();
+    void helpDuringARunDoesNotHoldTheCarrier();
 };
 
 void TrainingTest::oneBandChangesAndRestoresTheRadio()
@@ -411,6 +414,40 @@ void TrainingTest::outOfRangeFieldsAreClamped()
     QVERIFY(!run.wire().contains("KS040;") && !run.wire().contains("KS024;"));
     QCOMPARE(run.form()->Seconds->text(), QStringLiteral("24"));
     QCOMPARE(run.form()->CWspeed->text(), QStringLiteral("24"));
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void TrainingTest::escapeWithoutALinkResetsTheWindow()
+{
+    DialogRecorder dialogs;
+    TForm1 form;
+    QTest::keyClick(form.RichEdit1, Qt::Key_Escape);
+    QVERIFY(form.RichEdit1->toPlainText().contains("PROCESS TERMINATED.\tTU0;LK0;"));
+    QVERIFY(windowIsIdle(&form));
+    QVERIFY(form.st.Quit);
+    QVERIFY(dialogs.shown.isEmpty());
+    // The handler is detached by the reset: a second Escape changes nothing.
+    const QString log = form.RichEdit1->toPlainText();
+    QTest::keyClick(form.RichEdit1, Qt::Key_Escape);
+    QCOMPARE(form.RichEdit1->toPlainText(), log);
+}
+
+void TrainingTest::helpDuringARunDoesNotHoldTheCarrier()
+{
+    Run run(radioWith(24, 30, true));
+    THelpForm help(run.form());
+    HelpForm = &help;
+    QVERIFY(run.w.connect());
+    run.check({5});
+    bool opened = false;
+    WhenLogShows(run.form(), "Training tuner...", [&] {
+        run.form()->Help1Click(); // returns at once: the run's pause goes on beneath it
+        opened = help.isVisible();
+    });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    HelpForm = nullptr;
+    QVERIFY(opened);
+    QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains("FA10130;LK1;"), 5000);
     QVERIFY(!run.w.radio.isTransmitting());
 }
 

@@ -307,6 +307,11 @@ void TForm1::EnableCheckBoxes(bool state)
         CheckBox(n)->setEnabled(state);
 }
 
+bool TForm1::DryRunRequested(const QStringList &arguments)
+{
+    return arguments.size() > 1 && arguments.at(1) == QLatin1String("test");
+}
+
 void TForm1::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -318,8 +323,7 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::FormShow()
 {
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1 && arguments.at(1) == QLatin1String("test"))
+    if (DryRunRequested(QCoreApplication::arguments()))
         st.TestMode = true;
 
     if (AboutForm)
@@ -387,22 +391,35 @@ void TForm1::Exit1Click()
     close();
 }
 
+// A modal window runs its own event loop, and a run's pause cannot end beneath it: opened
+// during a TUNE step it would keep the carrier on until the operator closed it. During a
+// run the information windows therefore open without blocking.
+void TForm1::ShowInfoWindow(QDialog *window)
+{
+    if (!window)
+        return;
+    if (Running) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    } else {
+        window->exec();
+    }
+}
+
 void TForm1::Help1Click()
 {
-    if (HelpForm)
-        HelpForm->exec();
+    ShowInfoWindow(HelpForm);
 }
 
 void TForm1::ReleaseNotesClick()
 {
-    if (ReleaseNotesForm)
-        ReleaseNotesForm->exec();
+    ShowInfoWindow(ReleaseNotesForm);
 }
 
 void TForm1::About1Click()
 {
-    if (AboutForm)
-        AboutForm->exec();
+    ShowInfoWindow(AboutForm);
 }
 
 void TForm1::keyPressEvent(QKeyEvent *event)

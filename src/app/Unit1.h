@@ -11,6 +11,7 @@
 #include <memory>
 
 class QCheckBox;
+class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -86,6 +87,8 @@ public:
     bool Running = false;
 
     // Window (Unit1.cpp)
+    // A dry run is asked for by the first argument "test", exactly (case counts).
+    static bool DryRunRequested(const QStringList &arguments);
     void FormShow();
     void FormClose();
     void EnableCheckBoxes(bool state);
@@ -157,6 +160,7 @@ private:
     void SendStopTransmit();
     void StopTransmitNow(const QString &notice);
     void TrainBand(int i, bool stepByStep, bool &leaveRun);
+    void ShowInfoWindow(QDialog *window);
 
     bool m_shown = false;
     bool m_logKeysAttached = true;

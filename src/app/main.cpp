@@ -1,4 +1,5 @@
 #include "app/Unit1.h"
+#include "app/UnixSignals.h"
 #include "info/About.h"
 #include "info/AppVersion.h"
 #include "info/Help.h"
@@ -34,6 +35,9 @@ int main(int argc, char *argv[])
     HelpForm = &help;
     TReleaseNotesForm releaseNotes(&form);
     ReleaseNotesForm = &releaseNotes;
+
+    UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &form, &QWidget::close);
 
     form.show();
     // The operator declined the disclaimer while the window was being shown.
