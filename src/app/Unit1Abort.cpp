@@ -4,8 +4,8 @@
 #include "app/Shape.h"
 #include "app/SpinEdit.h"
 #include "app/Unit1.h"
+#include "radio/K4Commands.h"
 #include "training/BandPlan.h"
-#include "util/Strings.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -29,7 +29,7 @@ void TForm1::StopTransmitNow(const QString &notice)
     if (Client1.Connected())
         SendStopTransmit();
     LogInsert(notice, clRed);
-    LogInsert(QStringLiteral("\tTU0;LK0;\n"), clGray);
+    LogInsert(QLatin1Char('\t') + StopTransmit + QLatin1Char('\n'), clGray);
     LogScrollToEnd(true);
 }
 
@@ -59,18 +59,16 @@ void TForm1::RestoreRadioSettings()
         // The radio documents only the three-digit form of the speed command.
         SendMessage(QStringLiteral("Restoring keyer speed to ") + st.OldKeyerSpeed +
                         QStringLiteral(" WPM."),
-                    QStringLiteral("KS") + LeadingZeros(st.OldKeyerSpeed, 3) + QLatin1Char(';'),
-                    500);
+                    KeyerSpeedCommand(st.OldKeyerSpeed), 500);
     }
     if (!st.OldTuneLP.isEmpty() && st.TuneLPChanged) {
         SendMessage(QStringLiteral("Restoring TUNE LP level to ") + st.OldTuneLP +
                         QStringLiteral(" watts."),
-                    QStringLiteral("ME0069.00") + LeadingZeros(st.OldTuneLP, 2) + QLatin1Char(';'),
-                    500);
+                    TuneLpCommand(st.OldTuneLP), 500);
     }
     if (!st.OldVOX.isEmpty() && st.VOXChanged) {
-        SendMessage(QStringLiteral("Restoring VOX setting to ") + voxWord,
-                    QStringLiteral("VXC") + st.OldVOX + QLatin1Char(';'), 500);
+        SendMessage(QStringLiteral("Restoring VOX setting to ") + voxWord, VoxCommand(st.OldVOX),
+                    500);
     }
 }
 

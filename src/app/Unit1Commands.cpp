@@ -2,6 +2,7 @@
 // output.
 
 #include "app/Unit1.h"
+#include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
 
 #include <QScrollBar>
@@ -49,7 +50,7 @@ bool TForm1::WriteToRadio(const QString &line)
 
 void TForm1::SendStopTransmit()
 {
-    WriteToRadio(QStringLiteral("TU0;LK0;"));
+    WriteToRadio(StopTransmit);
 }
 
 void TForm1::SendMessage(const QString &CommandStr, const QString &macro, int wait)

@@ -5,6 +5,7 @@
 #include "app/Shape.h"
 #include "app/SpinEdit.h"
 #include "app/Unit1.h"
+#include "radio/K4Commands.h"
 #include "training/BandPlan.h"
 #include "training/Progress.h"
 #include "util/CallSign.h"
@@ -148,9 +149,9 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     WinTaskbar1->setMaximum(st.pbMax);
     qint32 currentFreq = row.start;
 
-    if (stepByStep && MessageDlg(QStringLiteral("Begin radio configuration to train tuner?"),
-                                 DlgType::Confirmation, mbYes | mbCancel,
-                                 this) == ModalResult::Cancel) {
+    if (stepByStep &&
+        MessageDlg(QStringLiteral("Begin radio configuration to train tuner?"),
+                   DlgType::Confirmation, mbYes | mbCancel, this) == ModalResult::Cancel) {
         TerminateProc();
         leaveRun = true;
         return;
@@ -158,32 +159,31 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
 
     BandLabel->setText(QStringLiteral("Band: ") + row.band);
 
-    SendMessage(QStringLiteral("Setting band to ") + CheckBox(i)->text() +
-                    QStringLiteral(" band."),
-                QStringLiteral("BN%1;").arg(i - 1), 1000);
+    SendMessage(QStringLiteral("Setting band to ") + CheckBox(i)->text() + QStringLiteral(" band."),
+                BandCommand(i), 1000);
     SendMessage(QStringLiteral("Change to CW mode."), QStringLiteral("MD3;"), 1000);
 
     // The Morse speed field stays editable during a run: read it in range, every band.
     CWspeed->ClampIntoRange();
     const QString speed = QString::number(CWspeed->Value());
-    GetRadioResponse(QStringLiteral("Requesting CW keyer speed."), QStringLiteral("KS;"), 500);
+    GetRadioResponse(QStringLiteral("Requesting CW keyer speed."), KeyerSpeedQuery, 500);
     if (st.OldKeyerSpeed != speed) {
         SendMessage(QStringLiteral("Set keyer speed to ") + speed + QStringLiteral(" WPM."),
-                    QStringLiteral("KS0") + speed + QLatin1Char(';'), 500);
+                    KeyerSpeedCommand(speed), 500);
         st.KeyerSpeedChanged = true;
     }
 
-    GetRadioResponse(QStringLiteral("Requesting TUNE LP level."), QStringLiteral("ME0069;"), 500);
+    GetRadioResponse(QStringLiteral("Requesting TUNE LP level."), TuneLpQuery, 500);
     const QString watts = QString::number(Watts->Value());
     if (st.OldTuneLP != watts) {
         SendMessage(QStringLiteral("Setting TUNE LP level to ") + watts + QStringLiteral(" watts."),
-                    QStringLiteral("ME0069.00") + LeadingZeros(watts, 2) + QLatin1Char(';'), 500);
+                    TuneLpCommand(watts), 500);
         st.TuneLPChanged = true;
     }
 
-    GetRadioResponse(QStringLiteral("Requesting VOX setting."), QStringLiteral("VXC;"), 500);
+    GetRadioResponse(QStringLiteral("Requesting VOX setting."), VoxQuery, 500);
     if (st.OldVOX == QLatin1String("0")) {
-        SendMessage(QStringLiteral("Turning on VOX."), QStringLiteral("VXC1;"), 500);
+        SendMessage(QStringLiteral("Turning on VOX."), VoxCommand(QStringLiteral("1")), 500);
         st.VOXChanged = true;
     }
 
@@ -209,12 +209,11 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
         FreqLabel->setText(QStringLiteral("Frequency: ") + xmtStr + QStringLiteral(" MHz"));
 
         SendMessage(QStringLiteral("Changing frequency to ") + xmtStr + QStringLiteral(" MHz."),
-                    QStringLiteral("FA") + xmt2Str + QStringLiteral(";LK1;"), 1000);
+                    FrequencyCommand(xmt2Str), 1000);
         SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU2;"),
                     Seconds->Value() * 1000);
         SendMessage(QStringLiteral("End transmit."), QStringLiteral("TU0;"), 1000);
-        SendMessage(QStringLiteral("Sending ID."),
-                    QStringLiteral("KY DE ") + CallSign->text() + QLatin1Char(';'), 4500);
+        SendMessage(QStringLiteral("Sending ID."), IdentCommand(CallSign->text()), 4500);
         SendMessage(QStringLiteral("End transmit."), QStringLiteral("LK0;"), 1000);
 
         currentFreq += row.step;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The K4 command texts a run sends, built in one place. Each ends in ";"; the link adds
+// the line end. Numbers are zero-padded to the widths the radio documents.
+
+// "BN" + band-plan row - 1: 0 is 160 m, 10 is 6 m.
+QString BandCommand(int row);
+// "KS" + the speed in three digits, for setting and restoring alike.
+QString KeyerSpeedCommand(const QString &wpm);
+// "ME0069." + the TUNE LP watts in four digits (30 W gives ME0069.0030;).
+QString TuneLpCommand(const QString &watts);
+// "VXC" + "0" or "1".
+QString VoxCommand(const QString &state);
+// Tune to the stop and lock the VFO: "FA" + the radio's frequency text + ";LK1;".
+QString FrequencyCommand(const QString &faText);
+// The station's identification in Morse: "KY DE " + call sign.
+QString IdentCommand(const QString &callSign);
+
+inline const QString KeyerSpeedQuery = QStringLiteral("KS;");
+inline const QString TuneLpQuery = QStringLiteral("ME0069;");
+inline const QString VoxQuery = QStringLiteral("VXC;");
+// Carrier off and VFO unlocked, in one line: sent on abort, on skip and at close.
+inline const QString StopTransmit = QStringLiteral("TU0;LK0;");
