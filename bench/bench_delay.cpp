@@ -39,8 +39,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const PaceFlags flags;
 
-    std::printf("%8s %6s %16s %13s %22s %22s\n", "wait ms", "runs", "median over ms",
-                "p99 over ms", "CPU ms per s waited", "plain sleep CPU ms/s");
+    std::printf("%8s %6s %16s %13s %22s %22s\n", "wait ms", "runs", "median over ms", "p99 over ms",
+                "CPU ms per s waited", "plain sleep CPU ms/s");
     for (const auto &[wait, runs] : {std::pair{10, 200}, std::pair{100, 40}, std::pair{500, 10}}) {
         std::vector<double> overshoot;
         double waitedMs = 0;
@@ -63,9 +63,8 @@ int main(int argc, char *argv[])
         const double sleepCpuPerSecond =
             (cpuMilliseconds() - sleepCpuStart) / (sleepClock.nsecsElapsed() / 1e9);
 
-        std::printf("%8d %6d %16.3f %13.3f %22.3f %22.3f\n", wait, runs,
-                    percentile(overshoot, 0.5), percentile(overshoot, 0.99), cpuPerSecond,
-                    sleepCpuPerSecond);
+        std::printf("%8d %6d %16.3f %13.3f %22.3f %22.3f\n", wait, runs, percentile(overshoot, 0.5),
+                    percentile(overshoot, 0.99), cpuPerSecond, sleepCpuPerSecond);
     }
     return 0;
 }

@@ -28,15 +28,19 @@ void CommandsTest::sendMessageLogsAndSends_data()
     QTest::addColumn<QString>("macro");
     QTest::addColumn<QString>("logLine");
     QTest::addColumn<QByteArray>("wire");
-    QTest::newRow("command") << "Change to CW mode." << "MD3;" << "  Change to CW mode.\tMD3;"
-                             << QByteArray("MD3;\r\n");
+    QTest::newRow("command") << "Change to CW mode."
+                             << "MD3;"
+                             << "  Change to CW mode.\tMD3;" << QByteArray("MD3;\r\n");
     QTest::newRow("two commands on a line")
-        << "Changing frequency to 1.805 MHz." << "FA1805;LK1;"
+        << "Changing frequency to 1.805 MHz."
+        << "FA1805;LK1;"
         << "  Changing frequency to 1.805 MHz.\tFA1805;LK1;" << QByteArray("FA1805;LK1;\r\n");
-    QTest::newRow("character above 0x7F") << "Sending ID." << QString::fromUtf8("KY DE F5É;")
-                                          << QString::fromUtf8("  Sending ID.\tKY DE F5É;")
-                                          << QByteArray("KY DE F5?;\r\n");
-    QTest::newRow("empty") << "" << "" << "  \t" << QByteArray("\r\n");
+    QTest::newRow("character above 0x7F")
+        << "Sending ID." << QString::fromUtf8("KY DE F5É;")
+        << QString::fromUtf8("  Sending ID.\tKY DE F5É;") << QByteArray("KY DE F5?;\r\n");
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "  \t" << QByteArray("\r\n");
 }
 
 void CommandsTest::sendMessageLogsAndSends()

@@ -43,12 +43,18 @@ void ConnectionTest::hostNames_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("host");
-    QTest::newRow("five digits") << "12345" << "K4-SN12345.local";
-    QTest::newRow("one digit") << "7" << "K4-SN00007.local";
-    QTest::newRow("three digits") << "123" << "K4-SN00123.local";
-    QTest::newRow("six digits") << "123456" << "K4-SN123456.local";
-    QTest::newRow("IPv4 address") << "192.168.1.20" << "192.168.1.20";
-    QTest::newRow("host name with domain") << "k4.example.org" << "k4.example.org";
+    QTest::newRow("five digits") << "12345"
+                                 << "K4-SN12345.local";
+    QTest::newRow("one digit") << "7"
+                               << "K4-SN00007.local";
+    QTest::newRow("three digits") << "123"
+                                  << "K4-SN00123.local";
+    QTest::newRow("six digits") << "123456"
+                                << "K4-SN123456.local";
+    QTest::newRow("IPv4 address") << "192.168.1.20"
+                                  << "192.168.1.20";
+    QTest::newRow("host name with domain") << "k4.example.org"
+                                           << "k4.example.org";
 }
 
 void ConnectionTest::hostNames()

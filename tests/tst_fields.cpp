@@ -64,13 +64,20 @@ void FieldsTest::callSignTidyUp_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("one blank") << "k1 abc" << "K1ABC" << false;
-    QTest::newRow("two blanks") << "k1  abc" << "K1ABC" << false;
-    QTest::newRow("long after a blank") << "ve3 abcdefghij" << "VE3ABCDEFGHIJ" << false;
-    QTest::newRow("portable") << "k1abc/p" << "K1ABC/P" << false;
-    QTest::newRow("two characters") << "k1" << "K1" << true;
-    QTest::newRow("a command inside") << "k1abc;TU2" << "K1ABC;TU2" << true;
-    QTest::newRow("Morse control character") << "k1<ab" << "K1<AB" << true;
+    QTest::newRow("one blank") << "k1 abc"
+                               << "K1ABC" << false;
+    QTest::newRow("two blanks") << "k1  abc"
+                                << "K1ABC" << false;
+    QTest::newRow("long after a blank") << "ve3 abcdefghij"
+                                        << "VE3ABCDEFGHIJ" << false;
+    QTest::newRow("portable") << "k1abc/p"
+                              << "K1ABC/P" << false;
+    QTest::newRow("two characters") << "k1"
+                                    << "K1" << true;
+    QTest::newRow("a command inside") << "k1abc;TU2"
+                                      << "K1ABC;TU2" << true;
+    QTest::newRow("Morse control character") << "k1<ab"
+                                             << "K1<AB" << true;
 }
 
 void FieldsTest::callSignTidyUp()
@@ -210,9 +217,12 @@ void FieldsTest::desktopFolderRedirects_data()
 {
     QTest::addColumn<QString>("startIn");
     QTest::addColumn<QString>("fileIn");
-    QTest::newRow("Desktop") << "Desktop" << "Documents";
-    QTest::newRow("MyDesktop") << "MyDesktop" << "MyDesktop";
-    QTest::newRow("desktop") << "desktop" << "desktop";
+    QTest::newRow("Desktop") << "Desktop"
+                             << "Documents";
+    QTest::newRow("MyDesktop") << "MyDesktop"
+                               << "MyDesktop";
+    QTest::newRow("desktop") << "desktop"
+                             << "desktop";
 }
 
 void FieldsTest::desktopFolderRedirects()

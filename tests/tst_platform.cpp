@@ -94,12 +94,12 @@ void PlatformTest::dialogOnScreen_data()
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("result");
-    QTest::newRow("Enter takes Yes") << int(mbYes | mbNo) << int(Qt::Key_Return)
-                                     << int(ModalResult::Yes);
-    QTest::newRow("Escape takes No") << int(mbYes | mbNo) << int(Qt::Key_Escape)
-                                     << int(ModalResult::No);
-    QTest::newRow("Escape takes Cancel") << int(mbYes | mbCancel) << int(Qt::Key_Escape)
-                                         << int(ModalResult::Cancel);
+    QTest::newRow("Enter takes Yes")
+        << int(mbYes | mbNo) << int(Qt::Key_Return) << int(ModalResult::Yes);
+    QTest::newRow("Escape takes No")
+        << int(mbYes | mbNo) << int(Qt::Key_Escape) << int(ModalResult::No);
+    QTest::newRow("Escape takes Cancel")
+        << int(mbYes | mbCancel) << int(Qt::Key_Escape) << int(ModalResult::Cancel);
     QTest::newRow("Enter takes OK") << int(mbOK) << int(Qt::Key_Return) << int(ModalResult::OK);
 }
 
@@ -126,10 +126,14 @@ void PlatformTest::spinEditKeys_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
-    QTest::newRow("digits") << "15" << "15";
-    QTest::newRow("letters refused") << "1a5b" << "15";
-    QTest::newRow("signs kept") << "-+" << "-+";
-    QTest::newRow("blank refused") << "1 2" << "12";
+    QTest::newRow("digits") << "15"
+                            << "15";
+    QTest::newRow("letters refused") << "1a5b"
+                                     << "15";
+    QTest::newRow("signs kept") << "-+"
+                                << "-+";
+    QTest::newRow("blank refused") << "1 2"
+                                   << "12";
 }
 
 void PlatformTest::spinEditKeys()
@@ -147,12 +151,18 @@ void PlatformTest::spinEditClampsOnLeaving_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("value");
-    QTest::newRow("above") << "99" << "24" << 24;
-    QTest::newRow("below") << "3" << "10" << 10;
-    QTest::newRow("inside") << "12" << "12" << 12;
-    QTest::newRow("plus sign") << "+18" << "18" << 18;
-    QTest::newRow("empty stays") << "" << "" << 10;
-    QTest::newRow("lone sign stays") << "-" << "-" << 10;
+    QTest::newRow("above") << "99"
+                           << "24" << 24;
+    QTest::newRow("below") << "3"
+                           << "10" << 10;
+    QTest::newRow("inside") << "12"
+                            << "12" << 12;
+    QTest::newRow("plus sign") << "+18"
+                               << "18" << 18;
+    QTest::newRow("empty stays") << ""
+                                 << "" << 10;
+    QTest::newRow("lone sign stays") << "-"
+                                     << "-" << 10;
 }
 
 void PlatformTest::spinEditClampsOnLeaving()

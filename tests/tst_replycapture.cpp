@@ -31,8 +31,8 @@ void ReplyCaptureTest::answerIsDecoded_data()
     QTest::addColumn<QByteArray>("unsolicited");
     QTest::addColumn<QString>("reply");
     QTest::newRow("plain") << false << QByteArray() << "KS020; (Keyer Speed = 20 WPM)";
-    QTest::newRow("split over two writes") << true << QByteArray()
-                                           << "KS020; (Keyer Speed = 20 WPM)";
+    QTest::newRow("split over two writes")
+        << true << QByteArray() << "KS020; (Keyer Speed = 20 WPM)";
     QTest::newRow("behind unsolicited output")
         << false << QByteArray("FA00014000000;") << "FA00014000000;KS020; (Keyer Speed = 20 WPM)";
 }
@@ -70,8 +70,8 @@ void ReplyCaptureTest::noAnswerKeepsTheOldValue()
     WindowUnderTest w(options, 1);
     QVERIFY(w.connect());
     w.form->st.OldTuneLP = QStringLiteral("25");
-    w.form->GetRadioResponse(QStringLiteral("Requesting TUNE LP level."),
-                             QStringLiteral("ME0069;"), 500);
+    w.form->GetRadioResponse(QStringLiteral("Requesting TUNE LP level."), QStringLiteral("ME0069;"),
+                             500);
     QCOMPARE(w.form->st.OldTuneLP, QStringLiteral("25"));
     QVERIFY(!w.log().contains(QStringLiteral("Reply:")));
     QVERIFY(dialogs.shown.isEmpty());
@@ -100,8 +100,7 @@ void ReplyCaptureTest::progressLabels_data()
     QTest::addColumn<int>("segments");
     QTest::addColumn<QStringList>("labels");
     QTest::newRow("7") << 7 << QStringList{"14%", "29%", "43%", "57%", "71%", "86%", "100%"};
-    QTest::newRow("8") << 8
-                       << QStringList{"12%", "25%", "38%", "50%", "62%", "75%", "88%", "100%"};
+    QTest::newRow("8") << 8 << QStringList{"12%", "25%", "38%", "50%", "62%", "75%", "88%", "100%"};
 }
 
 void ReplyCaptureTest::progressLabels()

@@ -174,12 +174,11 @@ void TrainingTest::oneBandOnARadioThatAlreadyMatches()
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
-    QTRY_COMPARE_WITH_TIMEOUT(
-        run.wire(),
-        (QStringList{"BN4;", "MD3;", "KS;", "ME0069;", "VXC;", "FA10110;LK1;", "TU2;", "TU0;",
-                     "KY DE K1ABC;", "LK0;", "FA10130;LK1;", "TU2;", "TU0;", "KY DE K1ABC;",
-                     "LK0;", "", ""}),
-        5000);
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire(),
+                              (QStringList{"BN4;", "MD3;", "KS;", "ME0069;", "VXC;", "FA10110;LK1;",
+                                           "TU2;", "TU0;", "KY DE K1ABC;", "LK0;", "FA10130;LK1;",
+                                           "TU2;", "TU0;", "KY DE K1ABC;", "LK0;", "", ""}),
+                              5000);
     QVERIFY(!run.form()->st.KeyerSpeedChanged && !run.form()->st.TuneLPChanged &&
             !run.form()->st.VOXChanged);
     QVERIFY(!run.w.radio.isTransmitting());
@@ -191,10 +190,9 @@ void TrainingTest::stepByStepAsksBeforeBandAndStops()
     QVERIFY(run.w.connect());
     run.check({5});
     run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
-    QCOMPARE(run.dialogs.texts().mid(3),
-             (QStringList{"Begin radio configuration to train tuner?",
-                          "Ready to train on first frequency?",
-                          "Ready to train on next frequency?"}));
+    QCOMPARE(run.dialogs.texts().mid(3), (QStringList{"Begin radio configuration to train tuner?",
+                                                      "Ready to train on first frequency?",
+                                                      "Ready to train on next frequency?"}));
     for (const DialogRequest &request : run.dialogs.shown.mid(3))
         QCOMPARE(request.buttons, (QStringList{"Yes", "Cancel"}));
     QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains("FA10130;LK1;"), 5000);
@@ -205,12 +203,12 @@ void TrainingTest::stepByStepCancel_data()
 {
     QTest::addColumn<QString>("question");
     QTest::addColumn<QStringList>("wire");
-    QTest::newRow("before the band") << "Begin radio configuration to train tuner?"
-                                     << QStringList{"TU0;LK0;"};
+    QTest::newRow("before the band")
+        << "Begin radio configuration to train tuner?" << QStringList{"TU0;LK0;"};
     QTest::newRow("before the first stop")
         << "Ready to train on first frequency?"
-        << QStringList{"BN4;", "MD3;", "KS;", "KS024;", "ME0069;", "ME0069.0030;", "VXC;",
-                       "VXC1;", "TU0;LK0;", "KS020;", "ME0069.0010;", "VXC0;"};
+        << QStringList{"BN4;", "MD3;",  "KS;",      "KS024;", "ME0069;",      "ME0069.0030;",
+                       "VXC;", "VXC1;", "TU0;LK0;", "KS020;", "ME0069.0010;", "VXC0;"};
 }
 
 void TrainingTest::stepByStepCancel()
@@ -280,20 +278,18 @@ void TrainingTest::spaceSkipsOnlyTheTrainingWait()
         QTest::keyClick(run.form()->RichEdit1, Qt::Key_Space);
         SetDelayDivisorForTests(kDivisor);
     });
-    WhenLogShows(run.form(), "Sending ID.", [&] {
-        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Space);
-    });
+    WhenLogShows(run.form(), "Sending ID.",
+                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Space); });
     QElapsedTimer clock;
     clock.start();
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QVERIFY(clock.elapsed() < 20000);
 
     QCOMPARE(run.w.log().count("  User advance to next frequency.\tTU0;LK0;"), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        run.wire().mid(5, 7),
-        (QStringList{"FA10110;LK1;", "TU2;", "TU0;LK0;", "TU0;", "KY DE K1ABC;", "LK0;",
-                     "FA10130;LK1;"}),
-        5000);
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire().mid(5, 7),
+                              (QStringList{"FA10110;LK1;", "TU2;", "TU0;LK0;", "TU0;",
+                                           "KY DE K1ABC;", "LK0;", "FA10130;LK1;"}),
+                              5000);
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -307,8 +303,7 @@ void TrainingTest::sixtyMetresThenThirty()
     QStringList labels;
     SetDelayObserverForTests([&](int) {
         if (lastLogCommand(run.form()).startsWith("Changing frequency"))
-            labels << run.form()->ProgressBarLabel->text() + " " +
-                          run.form()->FreqLabel->text();
+            labels << run.form()->ProgressBarLabel->text() + " " + run.form()->FreqLabel->text();
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
@@ -321,10 +316,9 @@ void TrainingTest::sixtyMetresThenThirty()
         if (line.startsWith("FA") || line.startsWith("BN"))
             frequencies << line;
     }
-    QCOMPARE(frequencies,
-             (QStringList{"BN2;", "FA5332000;LK1;", "FA5348000;LK1;", "FA5358500;LK1;",
-                          "FA5373000;LK1;", "FA5405000;LK1;", "BN4;", "FA10110;LK1;",
-                          "FA10130;LK1;"}));
+    QCOMPARE(frequencies, (QStringList{"BN2;", "FA5332000;LK1;", "FA5348000;LK1;", "FA5358500;LK1;",
+                                       "FA5373000;LK1;", "FA5405000;LK1;", "BN4;", "FA10110;LK1;",
+                                       "FA10130;LK1;"}));
     QCOMPARE(run.form()->WinTaskbar1->maximum(), 7);
     QCOMPARE(run.form()->WinTaskbar1->value(), 0);
     QVERIFY(!run.w.radio.isTransmitting());
@@ -339,9 +333,8 @@ void TrainingTest::dryRunSendsOnlyTheDirectStopLine()
     run.form()->st.TestMode = true;
     SetDelayDivisorForTests(1); // the dry run's own thousandfold shortening is enough
     run.check({5});
-    WhenLogShows(run.form(), "Training tuner...", [&] {
-        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
-    });
+    WhenLogShows(run.form(), "Training tuner...",
+                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
 
     QCOMPARE(run.dialogs.texts(), (QStringList{"Begin radio configuration to train tuner?",

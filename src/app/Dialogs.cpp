@@ -111,7 +111,8 @@ ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons, QW
     for (const ButtonInfo &b : kButtons) {
         if (!(buttons & b.bit))
             continue;
-        QPushButton *button = box.addButton(QString::fromLatin1(b.caption), QMessageBox::ActionRole);
+        QPushButton *button =
+            box.addButton(QString::fromLatin1(b.caption), QMessageBox::ActionRole);
         added.append({button, b.result});
         if (b.result == onEscape)
             escapeButton = button;

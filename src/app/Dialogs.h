@@ -11,12 +11,31 @@ class QWidget;
 //
 // Caption by kind ("Warning", "Error", "Information", "Confirm"); buttons always in the
 // order Yes, No, OK, Cancel; the default button is OK when present, else Yes.
-enum class DlgType { Warning, Error, Information, Confirmation };
+enum class DlgType
+{
+    Warning,
+    Error,
+    Information,
+    Confirmation
+};
 
-enum DlgButton { mbYes = 0x1, mbNo = 0x2, mbOK = 0x4, mbCancel = 0x8 };
+enum DlgButton
+{
+    mbYes = 0x1,
+    mbNo = 0x2,
+    mbOK = 0x4,
+    mbCancel = 0x8
+};
 using DlgButtons = int;
 
-enum class ModalResult { None, Yes, No, OK, Cancel };
+enum class ModalResult
+{
+    None,
+    Yes,
+    No,
+    OK,
+    Cancel
+};
 
 struct DialogRequest
 {

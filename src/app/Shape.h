@@ -9,7 +9,11 @@ class Shape : public QWidget
 {
     Q_OBJECT
 public:
-    enum Kind { Rectangle, RoundSquare };
+    enum Kind
+    {
+        Rectangle,
+        RoundSquare
+    };
 
     explicit Shape(Kind kind, QWidget *parent = nullptr);
 

@@ -260,15 +260,16 @@ void TForm1::buildWindow()
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setFont(QFont(QStringLiteral("Tahoma"), 8));
     RichEdit1->setTabStopDistance(158.0 * RichEdit1->logicalDpiX() / 72.0);
-    RichEdit1->setToolTip(QStringLiteral("Press ESC to abort tuning.  Press Spacebar to end tuning "
-                                         "current frequency segment and advance to the next segment."));
+    RichEdit1->setToolTip(
+        QStringLiteral("Press ESC to abort tuning.  Press Spacebar to end tuning "
+                       "current frequency segment and advance to the next segment."));
     LogAppendLine(QStringLiteral("  Waiting to connect..."), clBlack);
     lower->addWidget(RichEdit1, 1);
     outer->addWidget(Panel3, 1);
 
     // Tab order: buttons, settings, bands (in the order the original design had), log.
-    QList<QWidget *> order = {TuneBtn, ManualTuneBtn, CallSign, SerialNumber, Watts,
-                              Seconds, CWspeed, ConnectBtn};
+    QList<QWidget *> order = {TuneBtn, ManualTuneBtn, CallSign, SerialNumber,
+                              Watts,   Seconds,       CWspeed,  ConnectBtn};
     for (int n : {3, 4, 5, 6, 7, 8, 9, 10, 2, 1, 11})
         order << CheckBox(n);
     order << RichEdit1;
@@ -333,9 +334,8 @@ void TForm1::FormShow()
     if (HelpForm)
         HelpForm->LoadHelpDocument();
 
-    if (!st.TestMode &&
-        MessageDlg(QString::fromLatin1(kDisclaimer), DlgType::Warning, mbYes | mbNo, this) ==
-            ModalResult::No) {
+    if (!st.TestMode && MessageDlg(QString::fromLatin1(kDisclaimer), DlgType::Warning, mbYes | mbNo,
+                                   this) == ModalResult::No) {
         // Declined: end before anything else is touched, the settings file included.
         Terminated = true;
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -11,8 +11,8 @@ THelpForm *HelpForm = nullptr;
 
 THelpForm::THelpForm(QWidget *parent) : QDialog(parent)
 {
-    RichEdit1 = BuildTextWindow(this, QStringLiteral("HelpForm"), QStringLiteral("Help & Hints"),
-                                &Button1);
+    RichEdit1 =
+        BuildTextWindow(this, QStringLiteral("HelpForm"), QStringLiteral("Help & Hints"), &Button1);
     RichEdit1->setReadOnly(true);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont font(QStringLiteral("Calibri"));

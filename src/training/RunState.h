@@ -10,20 +10,20 @@
 // the saved radio values (OldKeyerSpeed, OldTuneLP, OldVOX) from SavedRadioValues.
 struct RunState : PaceFlags, SavedRadioValues
 {
-    int NumOfSegments = 0;   // segments of the checked bands
-    int NumOfWarnings = 0;   // times the settings-change warning was accepted
-    int WatchCounter = 0;    // reset per awaited reply
-    int pbPosition = 0;      // segments started in this run
-    int pbMax = 0;           // segments planned
-    bool RunOnce = false;    // a band was started in this program run
+    int NumOfSegments = 0; // segments of the checked bands
+    int NumOfWarnings = 0; // times the settings-change warning was accepted
+    int WatchCounter = 0;  // reset per awaited reply
+    int pbPosition = 0;    // segments started in this run
+    int pbMax = 0;         // segments planned
+    bool RunOnce = false;  // a band was started in this program run
     bool TuneLPChanged = false;
     bool KeyerSpeedChanged = false;
     bool VOXChanged = false;
-    QString OldSerialNum;    // serial number or address of the last connection attempt
-    QString PreferredDir;    // folder of the settings file
-    QString LastCommand;     // the query whose reply is awaited
-    QString RadioOutput;     // decoded text of the last reply
-    QString PendingReply;    // radio output not yet ended by ";"
+    QString OldSerialNum; // serial number or address of the last connection attempt
+    QString PreferredDir; // folder of the settings file
+    QString LastCommand;  // the query whose reply is awaited
+    QString RadioOutput;  // decoded text of the last reply
+    QString PendingReply; // radio output not yet ended by ";"
 };
 
 const QString defaultWatts = QStringLiteral("30");
