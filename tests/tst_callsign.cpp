@@ -46,6 +46,9 @@ void TestCallSign::valid_data()
     QTest::newRow("portable") << QStringLiteral("K1ABC/P") << true;
     QTest::newRow("prefix and suffix") << QStringLiteral("VE3/K1ABC/M") << true;
     QTest::newRow("three characters") << QStringLiteral("K1A") << true;
+    // "DE " + call sign must fit the radio's 60 characters of Morse text.
+    QTest::newRow("57 characters") << QString(57, QLatin1Char('K')) << true;
+    QTest::newRow("58 characters") << QString(58, QLatin1Char('K')) << false;
     QTest::newRow("two characters") << QStringLiteral("K1") << false;
     QTest::newRow("empty") << QString() << false;
     QTest::newRow("command separator") << QStringLiteral("K1;TU2") << false;

@@ -57,6 +57,7 @@ private slots:
     void desktopFolderRedirects();
     void unwritableFolderShowsTheError();
     void decliningTheDisclaimerWritesNothing();
+    void closingDuringTheDisclaimerKeepsTheFile();
 };
 
 void FieldsTest::callSignTidyUp_data()
@@ -282,6 +283,22 @@ void FieldsTest::decliningTheDisclaimerWritesNothing()
         w.form->close();
     }
     QVERIFY(!QFile::exists(empty.filePath("Quillmere.ini")));
+}
+
+void FieldsTest::closingDuringTheDisclaimerKeepsTheFile()
+{
+    // Ctrl+C or a logout while the disclaimer waits closes the window before the file was
+    // read: the defaults in the fields must not overwrite it.
+    QTemporaryDir folder;
+    WorkingFolder here(folder.path());
+    const QByteArray settings("K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
+    writeFile(folder.filePath("Quillmere.ini"), settings);
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    dialogs.onDialog(QStringLiteral("This software has been specifically designed"),
+                     ModalResult::No, [&] { w.form->close(); });
+    w.form->show();
+    QCOMPARE(readFile(folder.filePath("Quillmere.ini")), settings);
 }
 
 QTEST_MAIN(FieldsTest)

@@ -1,6 +1,7 @@
 // The command texts that go to the radio, zero-padded to the widths it documents.
 
 #include "radio/K4Commands.h"
+#include "radio/Morse.h"
 
 #include <QtTest>
 
@@ -10,6 +11,8 @@ class K4CommandsTest : public QObject
 private slots:
     void texts_data();
     void texts();
+    void morseDuration_data();
+    void morseDuration();
 };
 
 void K4CommandsTest::texts_data()
@@ -36,6 +39,28 @@ void K4CommandsTest::texts()
     QFETCH(QString, command);
     QFETCH(QString, expected);
     QCOMPARE(command, expected);
+}
+
+void K4CommandsTest::morseDuration_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("wpm");
+    QTest::addColumn<int>("ms");
+    // PARIS is 43 dot lengths without its closing word gap; a dot is 60 ms at 20 WPM.
+    QTest::newRow("PARIS at 20 WPM") << "PARIS" << 20 << 43 * 60;
+    // D E, a word gap, K 1 A B C: 11 + 7 + 63 dot lengths.
+    QTest::newRow("identification at 24 WPM") << "DE K1ABC" << 24 << 81 * 50;
+    QTest::newRow("identification at 10 WPM") << "DE K1ABC" << 10 << 81 * 120;
+    QTest::newRow("slash") << "/" << 12 << 13 * 100;
+    QTest::newRow("empty") << "" << 24 << 0;
+}
+
+void K4CommandsTest::morseDuration()
+{
+    QFETCH(QString, text);
+    QFETCH(int, wpm);
+    QFETCH(int, ms);
+    QCOMPARE(MorseDurationMs(text, wpm), ms);
 }
 
 QTEST_GUILESS_MAIN(K4CommandsTest)

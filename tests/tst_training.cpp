@@ -119,6 +119,10 @@ private slots:
     void outOfRangeFieldsAreClamped();
     void escapeWithoutALinkResetsTheWindow();
     void helpDuringARunDoesNotHoldTheCarrier();
+    void enterStartsOneRunThatEscapeAborts();
+    void closingInMidRunEndsItLikeAnAbort();
+    void refusedWithoutALink();
+    void identificationWaitFitsTheMorseSpeed();
 };
 
 void TrainingTest::oneBandChangesAndRestoresTheRadio()
@@ -243,22 +247,27 @@ void TrainingTest::escapeAbortsAndRestores()
         QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isTransmitting(), 5000);
         transmittingAtAbort = true;
         QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
-        // A second Escape changes nothing.
-        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
     });
+    // Escape again while the settings are being put back, and after: neither changes anything.
+    WhenLogShows(run.form(), "Restoring keyer speed",
+                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
     QVERIFY(transmittingAtAbort);
     QTRY_COMPARE_WITH_TIMEOUT(
         run.wire(),
         (QStringList{"BN4;", "MD3;", "KS;", "KS024;", "ME0069;", "ME0069.0030;", "VXC;", "VXC1;",
-                     "FA10110;LK1;", "TU2;", "TU0;LK0;", "KS020;", "ME0069.0010;", "VXC0;"}),
+                     "FA10110;LK1;", "TU2;", "TU0;LK0;", "KY DE K1ABC;", "KS020;", "ME0069.0010;",
+                     "VXC0;"}),
         5000);
+    QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
     QCOMPARE(run.w.log().count("PROCESS TERMINATED.\tTU0;LK0;"), 1);
-    // The stop line goes out at once: the restores follow it, each with its own pause.
+    // The stop line goes out at once; the identification the cut carrier is owed and the
+    // restores follow it, each with its own pause.
     const int abortAt = run.steps.indexOf(Step{"Training tuner...\tTU2;", 15000});
     QCOMPARE(run.steps.mid(abortAt + 1),
-             (QList<Step>{{"Restoring keyer speed to 20 WPM.\tKS020;", 500},
+             (QList<Step>{{"Sending ID.\tKY DE K1ABC;", 4500},
+                          {"Restoring keyer speed to 20 WPM.\tKS020;", 500},
                           {"Restoring TUNE LP level to 10 watts.\tME0069.0010;", 500},
                           {"Restoring VOX setting to Off.\tVXC0;", 500}}));
     QVERIFY(windowIsIdle(run.form()));
@@ -441,6 +450,82 @@ void TrainingTest::helpDuringARunDoesNotHoldTheCarrier()
     HelpForm = nullptr;
     QVERIFY(opened);
     QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains("FA10130;LK1;"), 5000);
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void TrainingTest::enterStartsOneRunThatEscapeAborts()
+{
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    Run run;
+    TForm1 *form = run.form();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->CallSign->setText("K1ABC");
+    QVERIFY(run.w.connect());
+    run.check({5});
+
+    bool bandsLocked = false;
+    WhenLogShows(form, "Training tuner...", [&] {
+        bandsLocked = !form->CheckBox(6)->isEnabled() && !form->ManualTuneBtn->isEnabled();
+        QTest::keyClick(form->RichEdit1, Qt::Key_Escape);
+    });
+    // Enter in a field presses "Auto-Train Tuner"; the field being disabled under the cursor
+    // must not run its checks and unlock the bands in mid-run.
+    form->CallSign->setFocus();
+    QTest::keyClick(form->CallSign, Qt::Key_Return);
+
+    QVERIFY(bandsLocked);
+    QCOMPARE(run.w.log().count("PROCESS TERMINATED."), 1);
+    QVERIFY(!run.dialogs.texts().contains("Begin radio configuration to train tuner?"));
+    QVERIFY(windowIsIdle(form));
+    QVERIFY(!run.w.radio.isTransmitting());
+    form->hide();
+    QDir::setCurrent(previous);
+}
+
+void TrainingTest::closingInMidRunEndsItLikeAnAbort()
+{
+    Run run;
+    QVERIFY(run.w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    run.w.radio.clear();
+    run.check({5});
+    WhenLogShows(run.form(), "Training tuner...", [&] { run.form()->close(); });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run.wire().mid(9),
+        (QStringList{"TU2;", "TU0;LK0;", "KY DE K1ABC;", "KS020;", "ME0069.0010;", "VXC0;"}),
+        5000);
+    QCOMPARE(run.w.radio.keyerSpeed(), 20);
+    QCOMPARE(run.w.radio.tuneLp(), 10);
+    QVERIFY(!run.w.radio.vox());
+    QVERIFY(!run.w.radio.isTransmitting());
+    QVERIFY(run.dialogs.texts().contains("You may now put your tuner back in Manual mode."));
+}
+
+void TrainingTest::refusedWithoutALink()
+{
+    Run run;
+    run.form()->EnableCheckBoxes(true);
+    run.check({5});
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    QCOMPARE(run.dialogs.texts(), QStringList{kLinkLost});
+    QVERIFY(!run.form()->Running);
+    QVERIFY(!run.w.log().contains("DONE."));
+}
+
+void TrainingTest::identificationWaitFitsTheMorseSpeed()
+{
+    Run run(radioWith(10, 30, true));
+    run.form()->CWspeed->setText("10");
+    QVERIFY(run.w.connect());
+    run.check({5});
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    // "DE K1ABC" is 81 dot lengths: 9.72 s at 10 WPM, more than the usual 4.5 s.
+    QVERIFY(run.steps.contains(Step{"Sending ID.\tKY DE K1ABC;", 81 * 120 + 250}));
     QVERIFY(!run.w.radio.isTransmitting());
 }
 

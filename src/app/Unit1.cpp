@@ -352,6 +352,7 @@ void TForm1::FormShow()
     Loading.stop();
     StopWatching.setInterval(watchLimit);
 
+    m_settingsRead = true;
     if (ReadSettings())
         Loading.start();
 }
@@ -366,15 +367,22 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::FormClose()
 {
     Loading.stop();
-    StopWatchingTimer();
-    if (Client1.Connected())
+    // Closing in mid-run ends the run as Escape does: carrier off at once, the
+    // identification it is owed, the radio's settings put back.
+    if (Running && !st.Quit && !m_terminating)
+        TerminateProc();
+    else if (Client1.Connected())
         SendStopTransmit();
+    StopWatchingTimer();
 
     if (!st.TestMode && st.RunOnce)
         MessageDlg(QStringLiteral("You may now put your tuner back in Manual mode."),
                    DlgType::Information, mbOK, this);
 
-    SaveSettings();
+    // Closed before the file was read (a signal during the disclaimer): the fields hold
+    // only defaults, which must not overwrite the operator's settings.
+    if (m_settingsRead)
+        SaveSettings();
 
     // A run may still be on the stack below this handler: make every further step of it
     // a no-op, so nothing more is sent and no wait holds the program open.
@@ -425,11 +433,12 @@ void TForm1::About1Click()
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     // The window's default and cancel buttons: Enter and Escape not taken by a field.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && TuneBtn->isEnabled()) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && TuneBtn->isEnabled() && !Running) {
         TuneBtn->click();
         return;
     }
-    if (event->key() == Qt::Key_Escape && ManualTuneBtn->isEnabled()) {
+    if (event->key() == Qt::Key_Escape && ManualTuneBtn->isEnabled() && !Running) {
         ManualTuneBtn->click();
         return;
     }
@@ -439,9 +448,14 @@ void TForm1::keyPressEvent(QKeyEvent *event)
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        // Only the operator moving on counts as leaving a field, not a dialog popping up.
+        // Only the operator moving on counts as leaving a field: not a dialog popping up,
+        // and not a run disabling the field under the cursor (which would run the field's
+        // checks, and could even drop the link, in mid-run).
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        const bool leftByOperator = reason != Qt::ActiveWindowFocusReason &&
+                                    reason != Qt::PopupFocusReason && !Running &&
+                                    static_cast<QWidget *>(watched)->isEnabled();
+        if (leftByOperator) {
             if (watched == CallSign)
                 CallSignExit();
             else if (watched == SerialNumber)
@@ -455,9 +469,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     // While the training buttons are enabled, Enter and Escape belong to them.
-    if (enter && TuneBtn->isEnabled())
+    if (enter && TuneBtn->isEnabled() && !Running)
         return false;
-    if (key->key() == Qt::Key_Escape && ManualTuneBtn->isEnabled())
+    if (key->key() == Qt::Key_Escape && ManualTuneBtn->isEnabled() && !Running)
         return false;
 
     if (watched == RichEdit1) {

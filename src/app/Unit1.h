@@ -161,10 +161,19 @@ private:
     void StopTransmitNow(const QString &notice);
     void TrainBand(int i, bool stepByStep, bool &leaveRun);
     void ShowInfoWindow(QDialog *window);
+    void SendIdentification();
 
     bool m_shown = false;
     bool m_logKeysAttached = true;
     bool m_linkShownClosed = true;
+    bool m_settingsRead = false;        // the settings file was read (or created) at show
+    bool m_terminating = false;         // an abort is putting the radio's settings back
+    bool m_carrierUnidentified = false; // a carrier went out that no ID has followed yet
 };
 
 extern TForm1 *Form1;
+
+// Shown when the link to the radio is found down while the program needs it.
+inline const QString kLinkDownText =
+    QStringLiteral("Unable to connect to the K4.  Please ensure the K4 is on, is connected to the "
+                   "Internet, and that the serial number is correct.");

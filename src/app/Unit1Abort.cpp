@@ -5,6 +5,7 @@
 #include "app/SpinEdit.h"
 #include "app/Unit1.h"
 #include "radio/K4Commands.h"
+#include "radio/Morse.h"
 #include "training/BandPlan.h"
 
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <algorithm>
 
 void TForm1::RichEdit1KeyPress(QChar &Key)
 {
@@ -35,12 +38,29 @@ void TForm1::StopTransmitNow(const QString &notice)
 
 void TForm1::TerminateProc()
 {
-    if (st.Quit)
+    // A second Escape while the settings are being put back changes nothing.
+    if (st.Quit || m_terminating)
         return;
+    m_terminating = true;
     StopTransmitNow(QStringLiteral("PROCESS TERMINATED."));
+    // A carrier cut short still gets its identification.
+    if (m_carrierUnidentified)
+        SendIdentification();
     RestoreRadioSettings();
     ResetCheckBoxesButtons();
     st.Quit = true;
+    m_terminating = false;
+}
+
+// "DE" and the call sign in Morse, with a pause long enough for the radio to key it at
+// the run's Morse speed (never shorter than the usual 4.5 s), so that nothing else is sent
+// while the identification is still going out.
+void TForm1::SendIdentification()
+{
+    m_carrierUnidentified = false;
+    const QString text = QStringLiteral("DE ") + CallSign->text();
+    const int wait = std::max(4500, MorseDurationMs(text, CWspeed->Value()) + 250);
+    SendMessage(QStringLiteral("Sending ID."), IdentCommand(CallSign->text()), wait);
 }
 
 void TForm1::ForceNextProc()

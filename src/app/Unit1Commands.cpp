@@ -44,8 +44,11 @@ void TForm1::LogScrollToEnd(bool takeFocus)
 
 bool TForm1::WriteToRadio(const QString &line)
 {
-    // A failed write reports the link lost through Client1's signal (LinkLost).
-    return Client1.WriteLn(line);
+    if (Client1.WriteLn(line))
+        return true;
+    // Also when the link was shown closed before: a run that reaches here must end.
+    LinkLost();
+    return false;
 }
 
 void TForm1::SendStopTransmit()

@@ -52,7 +52,9 @@ void TForm1::Client1Connected()
     LogAppendLine(QStringLiteral("  Connected."), clBlack);
     LogScrollToEnd();
     ConnectBtn->setEnabled(false);
-    EnableCheckBoxes(true);
+    // The bands are fixed while a run is in progress.
+    if (!Running)
+        EnableCheckBoxes(true);
 }
 
 void TForm1::Client1Disconnected()
@@ -63,27 +65,25 @@ void TForm1::Client1Disconnected()
     LogAppendLine(QStringLiteral("  Disconnected."), clBlack);
 }
 
-// The radio closed the link, or a write to it failed. Shown once per connection, with an
-// error when a run or a query was waiting on the radio; a run in progress ends here,
-// cleanly, with nothing further sent or waited for.
+// The radio closed the link, or a write to it failed. The window shows it once per
+// connection; a run in progress ends here, cleanly, with nothing further sent or waited
+// for, and the error is shown when a run or a query was waiting on the radio.
 void TForm1::LinkLost()
 {
     const bool awaitingReply = Watching.isActive() || StopWatching.isActive();
     StopWatchingTimer();
-    if (m_linkShownClosed)
-        return;
-    Client1Disconnected();
-    LogScrollToEnd();
-    if (Running) {
+    const bool firstNotice = !m_linkShownClosed;
+    if (firstNotice) {
+        Client1Disconnected();
+        LogScrollToEnd();
+    }
+    const bool endsRun = Running && !st.Quit;
+    if (endsRun) {
         st.Quit = true;
         ResetCheckBoxesButtons();
     }
-    if (Running || awaitingReply) {
-        MessageDlg(QStringLiteral("Unable to connect to the K4.  Please ensure the K4 is on, is "
-                                  "connected to the Internet, and that the serial number is "
-                                  "correct."),
-                   DlgType::Error, mbOK, this);
-    }
+    if (endsRun || (firstNotice && awaitingReply))
+        MessageDlg(kLinkDownText, DlgType::Error, mbOK, this);
 }
 
 void TForm1::SerialNumberChange()

@@ -53,6 +53,9 @@ void TForm1::IncrementProgress()
 
 void TForm1::TuneBtnClick(QObject *Sender)
 {
+    // One run at a time: a second one would start nested inside the first one's pause.
+    if (Running)
+        return;
     const bool stepByStep = Sender == ManualTuneBtn;
 
     for (const NumericField &check : {NumericField{Watts, "Watts isn't a valid number"},
@@ -76,6 +79,11 @@ void TForm1::TuneBtnClick(QObject *Sender)
     if (!IsValidCallSign(CallSign->text())) {
         MessageDlg(QStringLiteral("Not a valid call sign."), DlgType::Warning, mbOK, this);
         CallSign->setFocus();
+        return;
+    }
+    // Without a link every step would be skipped and the run would still end in "DONE.".
+    if (!st.TestMode && !Client1.Connected()) {
+        MessageDlg(kLinkDownText, DlgType::Error, mbOK, this);
         return;
     }
 
@@ -110,7 +118,9 @@ void TForm1::TuneBtnClick(QObject *Sender)
 
     // Prepare the window.
     Running = true;
+    Loading.stop(); // a pending start-up connection must not reconnect in mid-run
     m_logKeysAttached = true;
+    m_carrierUnidentified = false;
     RichEdit1->clear();
     ProgressBarLabel->show();
     ProgressBarBkg->show();
@@ -210,10 +220,11 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
 
         SendMessage(QStringLiteral("Changing frequency to ") + xmtStr + QStringLiteral(" MHz."),
                     FrequencyCommand(xmt2Str), 1000);
+        m_carrierUnidentified = !st.Quit;
         SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU2;"),
                     Seconds->Value() * 1000);
         SendMessage(QStringLiteral("End transmit."), QStringLiteral("TU0;"), 1000);
-        SendMessage(QStringLiteral("Sending ID."), IdentCommand(CallSign->text()), 4500);
+        SendIdentification();
         SendMessage(QStringLiteral("End transmit."), QStringLiteral("LK0;"), 1000);
 
         currentFreq += row.step;

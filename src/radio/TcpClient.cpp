@@ -29,6 +29,7 @@ bool TcpClient::Connect(QString *error)
         return false;
     };
     closeSocket();
+    m_open = false;
     m_input.clear();
 
     // The system resolver answers ".local" names where the system is set up for

@@ -13,7 +13,10 @@ QString TidyCallSign(const QString &text)
 
 bool IsValidCallSign(const QString &upperCased)
 {
-    if (upperCased.size() < 3)
+    // The identification goes out as the Morse text "DE " + call sign, and the radio takes
+    // at most 60 characters of Morse text in one command: a longer one would not be sent.
+    constexpr int longestCallSign = 60 - 3;
+    if (upperCased.size() < 3 || upperCased.size() > longestCallSign)
         return false;
     for (const QChar c : upperCased) {
         const char16_t u = c.unicode();

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// How long the radio takes to key `text` in Morse at `wpm` words per minute, in
+// milliseconds, with the standard timing (a dot is 1200 / wpm ms; dash 3 dots; gaps of 1
+// within a character, 3 between characters and 7 between words). Characters without a
+// Morse code take no time.
+int MorseDurationMs(const QString &text, int wpm);
