@@ -81,7 +81,8 @@ public:
     // Check box n (1 to 11) stands for band-plan row n.
     QCheckBox *CheckBox(int n) const;
 
-    // Set when the operator declined the disclaimer: the program ends without saving.
+    // The program is ending: the disclaimer was declined (nothing is saved then) or the
+    // window was closed.
     bool Terminated = false;
     // True from the preparation of a training run until the window is idle again.
     bool Running = false;
