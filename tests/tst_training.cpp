@@ -123,6 +123,9 @@ private slots:
     void closingInMidRunEndsItLikeAnAbort();
     void refusedWithoutALink();
     void identificationWaitFitsTheMorseSpeed();
+    void abortDuringTheIdentificationSendsItWhole();
+    void closingDuringAnAbortLetsTheRestoreFinish();
+    void laterRunDoesNotRestoreStaleValues();
 };
 
 void TrainingTest::oneBandChangesAndRestoresTheRadio()
@@ -497,8 +500,7 @@ void TrainingTest::closingInMidRunEndsItLikeAnAbort()
 
     QTRY_COMPARE_WITH_TIMEOUT(
         run.wire().mid(9),
-        (QStringList{"TU2;", "TU0;LK0;", "KY DE K1ABC;", "KS020;", "ME0069.0010;", "VXC0;"}),
-        5000);
+        (QStringList{"TU2;", "TU0;LK0;", "KY DE K1ABC;", "KS020;", "ME0069.0010;", "VXC0;"}), 5000);
     QCOMPARE(run.w.radio.keyerSpeed(), 20);
     QCOMPARE(run.w.radio.tuneLp(), 10);
     QVERIFY(!run.w.radio.vox());
@@ -523,10 +525,61 @@ void TrainingTest::identificationWaitFitsTheMorseSpeed()
     run.form()->CWspeed->setText("10");
     QVERIFY(run.w.connect());
     run.check({5});
+    // The field stays editable during a run; the radio keys at what the band set.
+    WhenLogShows(run.form(), "Training tuner...", [&] { run.form()->CWspeed->setText("24"); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     // "DE K1ABC" is 81 dot lengths: 9.72 s at 10 WPM, more than the usual 4.5 s.
     QVERIFY(run.steps.contains(Step{"Sending ID.\tKY DE K1ABC;", 81 * 120 + 250}));
     QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void TrainingTest::abortDuringTheIdentificationSendsItWhole()
+{
+    Run run(radioWith(24, 30, true));
+    QVERIFY(run.w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    run.w.radio.clear();
+    run.check({5});
+    WhenLogShows(run.form(), "Sending ID.",
+                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire().mid(8),
+                              (QStringList{"KY DE K1ABC;", "TU0;LK0;", "KY DE K1ABC;"}), 5000);
+    QCOMPARE(run.steps.count(Step{"Sending ID.\tKY DE K1ABC;", 4500}), 2);
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void TrainingTest::closingDuringAnAbortLetsTheRestoreFinish()
+{
+    Run run;
+    QVERIFY(run.w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    run.check({5});
+    WhenLogShows(run.form(), "Training tuner...",
+                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
+    WhenLogShows(run.form(), "Restoring keyer speed", [&] { run.form()->close(); });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    QTRY_VERIFY_WITH_TIMEOUT(run.form()->Terminated, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(run.w.radio.tuneLp(), 10, 5000);
+    QVERIFY(!run.w.radio.vox());
+    QCOMPARE(run.w.radio.keyerSpeed(), 20);
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void TrainingTest::laterRunDoesNotRestoreStaleValues()
+{
+    Run run;
+    QVERIFY(run.w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    run.check({5});
+    run.form()->TuneBtnClick(run.form()->TuneBtn); // reads 20 WPM, 10 W, VOX off; restores them
+    run.w.radio.clear();
+
+    run.check({5});
+    WhenLogShows(run.form(), "Change to CW mode.",
+                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire(), (QStringList{"BN4;", "MD3;", "TU0;LK0;"}), 5000);
 }
 
 QTEST_MAIN(TrainingTest)

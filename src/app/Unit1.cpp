@@ -359,6 +359,12 @@ void TForm1::FormShow()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // An abort is putting the radio's settings back: let it finish, then close.
+    if (m_terminating) {
+        m_closePending = true;
+        event->ignore();
+        return;
+    }
     if (!Terminated)
         FormClose();
     event->accept();
@@ -369,7 +375,7 @@ void TForm1::FormClose()
     Loading.stop();
     // Closing in mid-run ends the run as Escape does: carrier off at once, the
     // identification it is owed, the radio's settings put back.
-    if (Running && !st.Quit && !m_terminating)
+    if (Running && !st.Quit)
         TerminateProc();
     else if (Client1.Connected())
         SendStopTransmit();

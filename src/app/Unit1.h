@@ -170,6 +170,8 @@ private:
     bool m_settingsRead = false;        // the settings file was read (or created) at show
     bool m_terminating = false;         // an abort is putting the radio's settings back
     bool m_carrierUnidentified = false; // a carrier went out that no ID has followed yet
+    bool m_closePending = false;        // closed during an abort: close once it is done
+    int m_identSpeed = 0;               // WPM the radio keys the identification at
 };
 
 extern TForm1 *Form1;

@@ -50,17 +50,22 @@ void TForm1::TerminateProc()
     ResetCheckBoxesButtons();
     st.Quit = true;
     m_terminating = false;
+    // The window was closed while the settings were being put back: close it now.
+    if (m_closePending)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
-// "DE" and the call sign in Morse, with a pause long enough for the radio to key it at
-// the run's Morse speed (never shorter than the usual 4.5 s), so that nothing else is sent
-// while the identification is still going out.
+// "DE" and the call sign in Morse, with a pause long enough for the radio to key it at the
+// speed this band set (never shorter than the usual 4.5 s), so that nothing else is sent
+// while the identification is still going out. It counts as sent once that pause has run
+// out: an abort during it sends the identification again, whole.
 void TForm1::SendIdentification()
 {
-    m_carrierUnidentified = false;
     const QString text = QStringLiteral("DE ") + CallSign->text();
-    const int wait = std::max(4500, MorseDurationMs(text, CWspeed->Value()) + 250);
+    const int wait = std::max(4500, MorseDurationMs(text, m_identSpeed) + 250);
     SendMessage(QStringLiteral("Sending ID."), IdentCommand(CallSign->text()), wait);
+    if (!st.Quit)
+        m_carrierUnidentified = false;
 }
 
 void TForm1::ForceNextProc()

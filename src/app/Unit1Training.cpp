@@ -121,6 +121,15 @@ void TForm1::TuneBtnClick(QObject *Sender)
     Loading.stop(); // a pending start-up connection must not reconnect in mid-run
     m_logKeysAttached = true;
     m_carrierUnidentified = false;
+    m_identSpeed = CWspeed->Value();
+    // Values read in an earlier run are stale: an abort before this run's first queries
+    // must not put them back into a radio the operator may have changed since.
+    st.OldKeyerSpeed.clear();
+    st.OldTuneLP.clear();
+    st.OldVOX.clear();
+    st.KeyerSpeedChanged = false;
+    st.TuneLPChanged = false;
+    st.VOXChanged = false;
     RichEdit1->clear();
     ProgressBarLabel->show();
     ProgressBarBkg->show();
@@ -176,6 +185,7 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     // The Morse speed field stays editable during a run: read it in range, every band.
     CWspeed->ClampIntoRange();
     const QString speed = QString::number(CWspeed->Value());
+    m_identSpeed = CWspeed->Value(); // what the radio keys at from here on
     GetRadioResponse(QStringLiteral("Requesting CW keyer speed."), KeyerSpeedQuery, 500);
     if (st.OldKeyerSpeed != speed) {
         SendMessage(QStringLiteral("Set keyer speed to ") + speed + QStringLiteral(" WPM."),
