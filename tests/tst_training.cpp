@@ -74,6 +74,14 @@ public:
     ~Run() { SetDelayObserverForTests({}); }
 
     TForm1 *form() { return w.form.get(); }
+    // Connects, waits until the radio has the link, and forgets what it received so far.
+    bool connectAndForget()
+    {
+        if (!w.connect() || !QTest::qWaitFor([this] { return w.radio.isClientConnected(); }, 5000))
+            return false;
+        w.radio.clear();
+        return true;
+    }
     void check(std::initializer_list<int> bands)
     {
         for (int n : bands)
@@ -131,9 +139,7 @@ private slots:
 void TrainingTest::oneBandChangesAndRestoresTheRadio()
 {
     Run run;
-    QVERIFY(run.w.connect());
-    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
-    run.w.radio.clear();
+    QVERIFY(run.connectAndForget());
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
@@ -175,9 +181,7 @@ void TrainingTest::oneBandChangesAndRestoresTheRadio()
 void TrainingTest::oneBandOnARadioThatAlreadyMatches()
 {
     Run run(radioWith(24, 30, true));
-    QVERIFY(run.w.connect());
-    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
-    run.w.radio.clear();
+    QVERIFY(run.connectAndForget());
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
@@ -224,9 +228,7 @@ void TrainingTest::stepByStepCancel()
     QFETCH(QStringList, wire);
     Run run;
     run.dialogs.onDialog(question, ModalResult::Cancel);
-    QVERIFY(run.w.connect());
-    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
-    run.w.radio.clear();
+    QVERIFY(run.connectAndForget());
     run.check({5, 6});
     run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
 
@@ -241,9 +243,7 @@ void TrainingTest::stepByStepCancel()
 void TrainingTest::escapeAbortsAndRestores()
 {
     Run run;
-    QVERIFY(run.w.connect());
-    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
-    run.w.radio.clear();
+    QVERIFY(run.connectAndForget());
     run.check({5, 6});
     bool transmittingAtAbort = false;
     WhenLogShows(run.form(), "Training tuner...", [&] {
@@ -280,9 +280,7 @@ void TrainingTest::escapeAbortsAndRestores()
 void TrainingTest::spaceSkipsOnlyTheTrainingWait()
 {
     Run run(radioWith(24, 30, true));
-    QVERIFY(run.w.connect());
-    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
-    run.w.radio.clear();
+    QVERIFY(run.connectAndForget());
     run.check({5});
     run.form()->Seconds->setText("24");
     SetDelayDivisorForTests(1); // the training wait would be 24 s: only the skip ends it soon
@@ -308,9 +306,7 @@ void TrainingTest::spaceSkipsOnlyTheTrainingWait()
 void TrainingTest::sixtyMetresThenThirty()
 {
     Run run(radioWith(24, 30, true));
-    QVERIFY(run.w.connect());
-    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
-    run.w.radio.clear();
+    QVERIFY(run.connectAndForget());
     run.check({5, 3});
     QStringList labels;
     SetDelayObserverForTests([&](int) {
@@ -339,9 +335,7 @@ void TrainingTest::sixtyMetresThenThirty()
 void TrainingTest::dryRunSendsOnlyTheDirectStopLine()
 {
     Run run;
-    QVERIFY(run.w.connect());
-    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
-    run.w.radio.clear();
+    QVERIFY(run.connectAndForget());
     run.form()->st.TestMode = true;
     SetDelayDivisorForTests(1); // the dry run's own thousandfold shortening is enough
     run.check({5});
@@ -392,9 +386,7 @@ void TrainingTest::refusesAnInvalidCallSign()
 {
     QFETCH(QString, call);
     Run run;
-    QVERIFY(run.w.connect());
-    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
-    run.w.radio.clear();
+    QVERIFY(run.connectAndForget());
     run.form()->CallSign->setText(call);
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
@@ -491,9 +483,7 @@ void TrainingTest::enterStartsOneRunThatEscapeAborts()
 void TrainingTest::closingInMidRunEndsItLikeAnAbort()
 {
     Run run;
-    QVERIFY(run.w.connect());
-    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
-    run.w.radio.clear();
+    QVERIFY(run.connectAndForget());
     run.check({5});
     WhenLogShows(run.form(), "Training tuner...", [&] { run.form()->close(); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
@@ -536,9 +526,7 @@ void TrainingTest::identificationWaitFitsTheMorseSpeed()
 void TrainingTest::abortDuringTheIdentificationSendsItWhole()
 {
     Run run(radioWith(24, 30, true));
-    QVERIFY(run.w.connect());
-    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
-    run.w.radio.clear();
+    QVERIFY(run.connectAndForget());
     run.check({5});
     WhenLogShows(run.form(), "Sending ID.",
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
