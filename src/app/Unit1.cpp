@@ -78,7 +78,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), WinTaskbar1(CreateTaskbar
     buildMenu();
 
     Loading.setInterval(1500);
-    Loading.setSingleShot(false);
     Watching.setInterval(100);
     connect(&Loading, &QTimer::timeout, this, &TForm1::LoadingTimer);
     connect(&Watching, &QTimer::timeout, this, &TForm1::WatchingTimer);

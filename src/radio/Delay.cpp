@@ -26,11 +26,6 @@ void SetDelayDivisorForTests(int divisor)
     g_divisor = divisor > 0 ? divisor : 1;
 }
 
-int DelayDivisorForTests()
-{
-    return g_divisor;
-}
-
 void Delay(int Milliseconds, const PaceFlags &flags)
 {
     if (g_observer)

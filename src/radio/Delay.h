@@ -24,7 +24,6 @@ void Delay(int Milliseconds, const PaceFlags &flags);
 // them, are divided by `divisor` (1 restores real time); an observer sees each wait as
 // requested. The code path stays the production one.
 void SetDelayDivisorForTests(int divisor);
-int DelayDivisorForTests();
 // An interval of the polling timers that run inside the waits, shortened alike (at least 1 ms).
 int PacedInterval(int Milliseconds);
 void SetDelayObserverForTests(std::function<void(int Milliseconds)> observer);

@@ -11,7 +11,10 @@ TcpClient::~TcpClient()
     closeSocket();
 }
 
-QByteArray TcpClient::EncodeLine(const QString &line)
+namespace {
+
+// One byte per character, "?" for anything the radio's ASCII link cannot carry, then CR LF.
+QByteArray EncodeLine(const QString &line)
 {
     QByteArray bytes;
     bytes.reserve(line.size() + 2);
@@ -20,6 +23,8 @@ QByteArray TcpClient::EncodeLine(const QString &line)
     bytes.append("\r\n");
     return bytes;
 }
+
+} // namespace
 
 bool TcpClient::Connect(QString *error)
 {

@@ -44,9 +44,6 @@ public:
     // empties the buffer.
     QString InputBufferAsString();
 
-    // The bytes a command text becomes on the wire (exposed for tests and the simulator).
-    static QByteArray EncodeLine(const QString &line);
-
 signals:
     void connected();
     void disconnected();
