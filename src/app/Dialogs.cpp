@@ -1,6 +1,7 @@
 #include "app/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -11,6 +12,8 @@ DialogHook &hook()
     static DialogHook h;
     return h;
 }
+
+bool g_refused = false;
 
 struct ButtonInfo
 {
@@ -92,8 +95,31 @@ DialogHook SetDialogHook(DialogHook h)
     return previous;
 }
 
+void CloseDialogsAsCancelled()
+{
+    g_refused = true;
+    // Any window with an event loop of its own: message boxes, the information windows
+    // shown with exec(), file dialogs. Each exec() returns once our caller unwinds to it.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+bool DialogsRefused()
+{
+    return g_refused;
+}
+
+void AllowDialogsForTests()
+{
+    g_refused = false;
+}
+
 ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons, QWidget *parent)
 {
+    if (g_refused)
+        return escapeResult(buttons);
     if (hook())
         return hook()(DescribeDialog(text, kind, buttons));
 

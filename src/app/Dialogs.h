@@ -51,6 +51,14 @@ struct DialogRequest
 ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons,
                        QWidget *parent = nullptr);
 
+// The program is being ended without a person (a termination signal): every dialog that
+// runs its own event loop closes as if cancelled, and from now on MessageDlg answers at
+// once with the result Escape would give, without showing anything.
+void CloseDialogsAsCancelled();
+bool DialogsRefused();
+// Test seam: lets dialogs show again after CloseDialogsAsCancelled.
+void AllowDialogsForTests();
+
 QString DialogCaption(DlgType kind);
 DialogRequest DescribeDialog(const QString &text, DlgType kind, DlgButtons buttons);
 

@@ -404,6 +404,14 @@ void TForm1::Exit1Click()
     close();
 }
 
+void TForm1::TerminationRequested()
+{
+    CloseDialogsAsCancelled();
+    // Queued, so the cancelled dialogs return first and the close runs from the event loop
+    // beneath them; inside a run's pause it ends the run as Escape does.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
 // A modal window runs its own event loop, and a run's pause cannot end beneath it: opened
 // during a TUNE step it would keep the carrier on until the operator closed it. During a
 // run the information windows therefore open without blocking.

@@ -94,6 +94,9 @@ public:
     void FormClose();
     void EnableCheckBoxes(bool state);
     void Exit1Click();
+    // A termination signal: every open dialog closes as if cancelled, none waits for a
+    // person from now on, and the window closes the normal way.
+    void TerminationRequested();
     void Help1Click();
     void ReleaseNotesClick();
     void About1Click();

@@ -1,0 +1,51 @@
+#include "app/Application.h"
+
+#include "app/Unit1.h"
+#include "app/UnixSignals.h"
+#include "info/About.h"
+#include "info/AppVersion.h"
+#include "info/Help.h"
+#include "info/ReleaseNotes.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
+{
+    QApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quillmere"));
+    QApplication::setApplicationVersion(FileVersion());
+    // The desktop finds our launcher entry (and shows taskbar progress on it) by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillmere"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
+
+    TForm1 form;
+    Form1 = &form;
+    TAboutForm about(&form);
+    AboutForm = &about;
+    THelpForm help(&form);
+    HelpForm = &help;
+    TReleaseNotesForm releaseNotes(&form);
+    ReleaseNotesForm = &releaseNotes;
+
+    // Installed before the window is shown: a signal during the disclaimer must end the
+    // program too.
+    UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &form,
+                     &TForm1::TerminationRequested);
+
+    if (beforeShow)
+        beforeShow(form);
+
+    int result = 0;
+    form.show();
+    // Unless the disclaimer was declined (or cancelled by a signal) while the window was
+    // being shown.
+    if (!form.Terminated)
+        result = QApplication::exec();
+    AboutForm = nullptr;
+    HelpForm = nullptr;
+    ReleaseNotesForm = nullptr;
+    Form1 = nullptr;
+    return result;
+}
