@@ -4,6 +4,8 @@
 #include <QHostInfo>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 TcpClient::TcpClient(QObject *parent) : QObject(parent) {}
 
 TcpClient::~TcpClient()
@@ -36,6 +38,7 @@ bool TcpClient::Connect(QString *error)
     closeSocket();
     m_open = false;
     m_input.clear();
+    m_dropped = 0;
 
     // The system resolver answers ".local" names where the system is set up for
     // multicast DNS; a literal address skips the lookup.
@@ -68,9 +71,32 @@ bool TcpClient::Connect(QString *error)
         return fail(why);
     }
     m_open = true;
+    // Qt's own buffer stops at one chunk; we move it out on every readyRead.
+    m_socket->setReadBufferSize(ReadChunk);
+    connect(m_socket, &QTcpSocket::readyRead, this, &TcpClient::readArrived);
     connect(m_socket, &QTcpSocket::disconnected, this, &TcpClient::onSocketDisconnected);
     emit connected();
     return true;
+}
+
+void TcpClient::keep(const QByteArray &bytes)
+{
+    const qint64 room = std::max<qint64>(0, MaxInput - m_input.size());
+    if (bytes.size() <= room) {
+        m_input += bytes;
+        return;
+    }
+    m_input += bytes.left(room);
+    const bool first = m_dropped == 0;
+    m_dropped += bytes.size() - room;
+    if (first)
+        emit inputDropped();
+}
+
+void TcpClient::readArrived()
+{
+    while (m_socket && m_socket->bytesAvailable() > 0)
+        keep(m_socket->read(ReadChunk));
 }
 
 void TcpClient::pullArrived()
@@ -81,8 +107,13 @@ void TcpClient::pullArrived()
     // has been dispatched since it arrived.
     if (m_open && m_socket->bytesAvailable() == 0)
         m_socket->waitForReadyRead(0);
-    if (m_socket)
-        m_input += m_socket->readAll();
+    readArrived();
+}
+
+void TcpClient::DiscardInput()
+{
+    pullArrived();
+    m_input.clear();
 }
 
 bool TcpClient::Connected()
@@ -97,8 +128,7 @@ void TcpClient::onSocketDisconnected()
 {
     if (!m_open)
         return;
-    if (m_socket)
-        m_input += m_socket->readAll();
+    readArrived();
     reportLost();
 }
 

@@ -1,5 +1,7 @@
 #include "util/Strings.h"
 
+#include <algorithm>
+
 QString UpperCase(const QString &s)
 {
     QString result = s;
@@ -81,4 +83,11 @@ bool ValidInteger(const QString &s)
 {
     qint32 ignored = 0;
     return StrToInt32(s, ignored);
+}
+
+QString ElideForLog(const QString &s, int max)
+{
+    if (s.size() <= max)
+        return s;
+    return s.left(std::max(0, max - 1)) + QChar(0x2026);
 }

@@ -18,3 +18,6 @@ bool ValidInteger(const QString &s);
 
 // The number ValidInteger accepts, in `value`; false (and `value` unchanged) otherwise.
 bool StrToInt32(const QString &s, qint32 &value);
+
+// At most `max` characters of `s` for a log line; a longer text is cut and ends in "…".
+QString ElideForLog(const QString &s, int max);
