@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 int g_divisor = 1;
 std::function<void(int)> g_observer;
@@ -37,19 +39,32 @@ void Delay(int Milliseconds, const PaceFlags &flags)
         return;
 
     // The single-shot precise timer is the "event that is never signalled" of the wait:
-    // it only makes sure the blocked dispatcher wakes at the deadline.
+    // it only makes sure the blocked dispatcher wakes in time. The kernel lets an ordinary
+    // process's timed poll end up to 0.1 % late (1 % when it runs niced), which is 10 ms
+    // on a 10 s carrier, so the timer is set a little early and then re-armed for the
+    // rest: the wait ends within about a millisecond of its deadline without spinning.
     QDeadlineTimer deadline(Milliseconds, Qt::PreciseTimer);
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
     QObject::connect(&wake, &QTimer::timeout, [] {});
-    wake.start(Milliseconds);
 
     while (!deadline.hasExpired()) {
+        wake.start(WakeAfterMs(deadline.remainingTimeNSecs()));
         // Blocks until at least one event arrives, then handles what is pending. A
         // handler run in here may set ForceNext or Quit; both are looked at right after.
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (flags.ForceNext || flags.Quit)
             break;
     }
+}
+
+int WakeAfterMs(qint64 remainingNs)
+{
+    const qint64 remainingMs = (remainingNs + 999'999) / 1'000'000; // never before the end
+    // Early by the kernel's largest slack and a millisecond more; short rests are waited
+    // whole (their slack is below a millisecond anyway).
+    const qint64 early = remainingMs / 100 + 1;
+    const qint64 wake = remainingMs > 20 ? remainingMs - early : remainingMs;
+    return static_cast<int>(std::max<qint64>(1, wake));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 // The paced wait between radio commands, and the flags that may cut it short.
@@ -19,6 +21,11 @@ struct PaceFlags
 // Waits Milliseconds (a thousandth of that, integer division, in dry-run mode) while
 // processing events; returns early once flags.ForceNext or flags.Quit is set.
 void Delay(int Milliseconds, const PaceFlags &flags);
+
+// How long the wait's timer is set for when `remainingNs` are left: a little early on long
+// rests (the kernel may let a timed wait run late by up to 1 % of it), the whole rest on
+// short ones, never 0.
+int WakeAfterMs(qint64 remainingNs);
 
 // Test-only seams. Every wait, and the reply-watch intervals that must keep pace with
 // them, are divided by `divisor` (1 restores real time); an observer sees each wait as
