@@ -86,6 +86,7 @@ void TForm1::TuneBtnClick(QObject *Sender)
         MessageDlg(kLinkDownText, DlgType::Error, mbOK, this);
         return;
     }
+    const RunSnapshot checked{CallSign->text(), Watts->Value(), Seconds->Value(), CWspeed->Value()};
 
     st.Quit = false;
 
@@ -121,7 +122,7 @@ void TForm1::TuneBtnClick(QObject *Sender)
     Loading.stop(); // a pending start-up connection must not reconnect in mid-run
     m_logKeysAttached = true;
     m_carrierUnidentified = false;
-    m_identSpeed = CWspeed->Value();
+    st.Checked = checked;
     // Values read in an earlier run are stale: an abort before this run's first queries
     // must not put them back into a radio the operator may have changed since.
     st.OldKeyerSpeed.clear();
@@ -136,6 +137,8 @@ void TForm1::TuneBtnClick(QObject *Sender)
     ProgressBar->resize(0, ProgressBar->height());
     st.pbPosition = 0;
     ESClabel->show();
+    StopBtn->show();
+    StopBtn->setEnabled(true);
     FreqLabel->show();
     BandLabel->show();
     TuneBtn->setEnabled(false);
@@ -182,29 +185,32 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
                 BandCommand(i), 1000);
     SendMessage(QStringLiteral("Change to CW mode."), QStringLiteral("MD3;"), 1000);
 
-    // The Morse speed field stays editable during a run: read it in range, every band.
+    // The Morse speed field stays editable during a run: each band reads it, in range.
     CWspeed->ClampIntoRange();
-    const QString speed = QString::number(CWspeed->Value());
-    m_identSpeed = CWspeed->Value(); // what the radio keys at from here on
+    st.Checked.morseSpeed = CWspeed->Value();
+    const QString speed = QString::number(st.Checked.morseSpeed);
+
+    // Each setting counts as changed from the moment its command is written: an abort
+    // during the pause after it must put it back.
     GetRadioResponse(QStringLiteral("Requesting CW keyer speed."), KeyerSpeedQuery, 500);
     if (st.OldKeyerSpeed != speed) {
+        st.KeyerSpeedChanged = !st.Quit || st.KeyerSpeedChanged;
         SendMessage(QStringLiteral("Set keyer speed to ") + speed + QStringLiteral(" WPM."),
                     KeyerSpeedCommand(speed), 500);
-        st.KeyerSpeedChanged = true;
     }
 
     GetRadioResponse(QStringLiteral("Requesting TUNE LP level."), TuneLpQuery, 500);
-    const QString watts = QString::number(Watts->Value());
+    const QString watts = QString::number(st.Checked.watts);
     if (st.OldTuneLP != watts) {
+        st.TuneLPChanged = !st.Quit || st.TuneLPChanged;
         SendMessage(QStringLiteral("Setting TUNE LP level to ") + watts + QStringLiteral(" watts."),
                     TuneLpCommand(watts), 500);
-        st.TuneLPChanged = true;
     }
 
     GetRadioResponse(QStringLiteral("Requesting VOX setting."), VoxQuery, 500);
     if (st.OldVOX == QLatin1String("0")) {
+        st.VOXChanged = !st.Quit || st.VOXChanged;
         SendMessage(QStringLiteral("Turning on VOX."), VoxCommand(QStringLiteral("1")), 500);
-        st.VOXChanged = true;
     }
 
     int count = 1;
@@ -232,7 +238,7 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
                     FrequencyCommand(xmt2Str), 1000);
         m_carrierUnidentified = !st.Quit;
         SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU2;"),
-                    Seconds->Value() * 1000);
+                    st.Checked.seconds * 1000);
         SendMessage(QStringLiteral("End transmit."), QStringLiteral("TU0;"), 1000);
         SendIdentification();
         SendMessage(QStringLiteral("End transmit."), QStringLiteral("LK0;"), 1000);

@@ -31,3 +31,16 @@ QString IdentCommand(const QString &callSign)
 {
     return QStringLiteral("KY DE ") + callSign + QLatin1Char(';');
 }
+
+QString CommandLineRefusal(const QString &line)
+{
+    if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
+        return QStringLiteral("a line break inside the command");
+    // "KY" + one blank + text + ";": the text is everything up to the final ";".
+    if (line.startsWith(QLatin1String("KY "))) {
+        const qsizetype end = line.indexOf(QLatin1Char(';'));
+        if (end >= 0 && end != line.size() - 1)
+            return QStringLiteral("a \";\" inside the Morse text");
+    }
+    return QString();
+}

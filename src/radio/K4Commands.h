@@ -23,3 +23,8 @@ inline const QString TuneLpQuery = QStringLiteral("ME0069;");
 inline const QString VoxQuery = QStringLiteral("VXC;");
 // Carrier off and VFO unlocked, in one line: sent on abort, on skip and at close.
 inline const QString StopTransmit = QStringLiteral("TU0;LK0;");
+
+// Why `line` must not go to the radio, or "" when it may. A CR or LF would end the line
+// early and start another; a ";" inside the Morse text of a "KY" command would end that
+// command and let the rest run as commands of their own (a TUNE, for one).
+QString CommandLineRefusal(const QString &line);

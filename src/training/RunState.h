@@ -5,6 +5,17 @@
 
 #include <QString>
 
+// What a run checked when it started. Every later step works from these, never from the
+// fields again: the disabled fields can still be changed by other programs (through the
+// accessibility interface), and a value that reaches the radio must be one that was checked.
+struct RunSnapshot
+{
+    QString callSign;
+    int watts = 0;
+    int seconds = 0;
+    int morseSpeed = 0; // as the current band set it on the radio; the ID is paced by it
+};
+
 // The main window's run state in one place, so a fresh window starts from a clean state.
 // The pacing flags (Quit, TestMode, ForceNext, AllowForceNext) come from PaceFlags and
 // the saved radio values (OldKeyerSpeed, OldTuneLP, OldVOX) from SavedRadioValues.
@@ -24,6 +35,7 @@ struct RunState : PaceFlags, SavedRadioValues
     QString LastCommand;  // the query whose reply is awaited
     QString RadioOutput;  // decoded text of the last reply
     QString PendingReply; // radio output not yet ended by ";"
+    RunSnapshot Checked;  // the values the run in progress checked
 };
 
 const QString defaultWatts = QStringLiteral("30");
