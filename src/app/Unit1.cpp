@@ -68,6 +68,32 @@ void keepPlaceWhenHidden(QWidget *widget)
     widget->setSizePolicy(policy);
 }
 
+// During a run, Escape aborts it from every window of the program, whatever has the focus
+// (the Morse speed field stays editable, and the information windows open without blocking
+// then). A message dialog keeps Escape for itself: it answers the dialog, and a cancelled
+// step-by-step question aborts the run anyway.
+class EscapeAbortsRun : public QObject
+{
+public:
+    explicit EscapeAbortsRun(TForm1 *form) : QObject(form), m_form(form) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+            return false;
+        if (!m_form->Running || m_form->st.Quit || QApplication::activeModalWidget())
+            return false;
+        m_form->TerminateProc();
+        return true;
+    }
+
+private:
+    TForm1 *m_form;
+};
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), WinTaskbar1(CreateTaskbarProgress())
@@ -86,6 +112,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), WinTaskbar1(CreateTaskbar
     connect(&Client1, &TcpClient::connected, this, &TForm1::Client1Connected);
     connect(&Client1, &TcpClient::disconnected, this, &TForm1::Client1Disconnected);
     connect(&Client1, &TcpClient::lost, this, &TForm1::LinkLost);
+    connect(&Client1, &TcpClient::inputDropped, this, &TForm1::Client1InputDropped);
+
+    qApp->installEventFilter(new EscapeAbortsRun(this));
 }
 
 TForm1::~TForm1()
@@ -133,7 +162,6 @@ void TForm1::buildWindow()
     ConnectBtn = new QPushButton(QStringLiteral("Test Connection"), Panel1);
     ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
     ConnectBtn->setEnabled(false);
-    ConnectBtn->setAutoDefault(false);
     settings->addWidget(Label2, 3, 0);
     settings->addWidget(StatusLight, 3, 1, Qt::AlignLeft);
     settings->addWidget(ConnectBtn, 3, 2);
@@ -198,7 +226,6 @@ void TForm1::buildWindow()
     for (QPushButton *button : {TuneBtn, ManualTuneBtn}) {
         button->setEnabled(false);
         button->setMinimumSize(169, 25);
-        button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, button] { TuneBtnClick(button); });
     }
     auto *buttons = new QHBoxLayout;
@@ -247,6 +274,21 @@ void TForm1::buildWindow()
     progress->addWidget(BandLabel, 1, 1);
     progress->addWidget(FreqLabel, 1, 2);
     progress->addWidget(ESClabel, 1, 3, Qt::AlignRight);
+
+    // A visible way to stop, for the mouse and the keyboard alike.
+    StopBtn = new QPushButton(style()->standardIcon(QStyle::SP_BrowserStop),
+                              QStringLiteral("Stop (Esc)"), Panel5);
+    StopBtn->setObjectName(QStringLiteral("StopBtn"));
+    StopBtn->setToolTip(QStringLiteral("Abort the training: carrier off, identification, the "
+                                       "radio's settings put back."));
+    QPalette stopPalette = StopBtn->palette();
+    stopPalette.setColor(QPalette::ButtonText, clRed);
+    StopBtn->setPalette(stopPalette);
+    connect(StopBtn, &QPushButton::clicked, this, &TForm1::TerminateProc);
+    keepPlaceWhenHidden(StopBtn);
+    StopBtn->hide();
+    StopBtn->setEnabled(false);
+    progress->addWidget(StopBtn, 0, 4, 2, 1, Qt::AlignVCenter);
     lower->addWidget(Panel5);
 
     RichEdit1 = new QTextEdit(Panel3);
@@ -271,7 +313,7 @@ void TForm1::buildWindow()
                               Watts,   Seconds,       CWspeed,  ConnectBtn};
     for (int n : {3, 4, 5, 6, 7, 8, 9, 10, 2, 1, 11})
         order << CheckBox(n);
-    order << RichEdit1;
+    order << StopBtn << RichEdit1;
     for (int k = 1; k < order.size(); ++k)
         setTabOrder(order[k - 1], order[k]);
 
@@ -281,6 +323,10 @@ void TForm1::buildWindow()
         field->installEventFilter(this);
     connect(SerialNumber, &QLineEdit::textChanged, this, &TForm1::SerialNumberChange);
     connect(ConnectBtn, &QPushButton::clicked, this, &TForm1::ConnectBtnClick);
+
+    // A focused button takes Enter (Space already works), as buttons do in dialogs.
+    for (QPushButton *button : {ConnectBtn, TuneBtn, ManualTuneBtn, StopBtn})
+        button->setAutoDefault(true);
 
     resize(625, 641);
 }
@@ -424,6 +470,10 @@ void TForm1::ShowInfoWindow(QDialog *window)
         window->raise();
         window->activateWindow();
     } else {
+        // Left open from a run, it is modeless: exec() on a visible window would not make
+        // it modal.
+        if (window->isVisible())
+            window->hide();
         window->exec();
     }
 }
@@ -466,7 +516,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         // checks, and could even drop the link, in mid-run).
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         const bool leftByOperator = reason != Qt::ActiveWindowFocusReason &&
-                                    reason != Qt::PopupFocusReason && !Running &&
+                                    reason != Qt::PopupFocusReason &&
+                                    reason != Qt::MenuBarFocusReason && !Running &&
                                     static_cast<QWidget *>(watched)->isEnabled();
         if (leftByOperator) {
             if (watched == CallSign)

@@ -69,6 +69,8 @@ public:
     QLabel *BandLabel = nullptr;
     QLabel *FreqLabel = nullptr;
     QLabel *ESClabel = nullptr;
+    // Does what Escape does during a run; shown only then.
+    QPushButton *StopBtn = nullptr;
     QMenuBar *MainMenu1 = nullptr;
     QTimer Loading;
     QTimer Watching;
@@ -108,6 +110,7 @@ public:
     void Client1Connected();
     void Client1Disconnected();
     void LinkLost();
+    void Client1InputDropped();
     void SerialNumberChange();
     void SerialNumberExit();
     void SerialNumberKeyPress(QChar &Key);
@@ -118,6 +121,9 @@ public:
     void WatchingTimer();
     void StopWatchingTimer();
     QString ParseRadioRespones(const QString &TempStr);
+    // Logs and decodes what the radio has sent since; the watch stops once the awaited
+    // answer is taken.
+    void TakeRadioOutput();
     // Appends text at the end of the log in one colour; "\n" starts a new line.
     void LogInsert(const QString &text, const QColor &color);
     // Appends text as a line of its own (starting a new line first if needed).
@@ -174,7 +180,7 @@ private:
     bool m_terminating = false;         // an abort is putting the radio's settings back
     bool m_carrierUnidentified = false; // a carrier went out that no ID has followed yet
     bool m_closePending = false;        // closed during an abort: close once it is done
-    int m_identSpeed = 0;               // WPM the radio keys the identification at
+    bool m_carrierKeyed = false;        // the last carrier command written was TU2;
 };
 
 extern TForm1 *Form1;

@@ -61,9 +61,9 @@ void TForm1::TerminateProc()
 // out: an abort during it sends the identification again, whole.
 void TForm1::SendIdentification()
 {
-    const QString text = QStringLiteral("DE ") + CallSign->text();
-    const int wait = std::max(4500, MorseDurationMs(text, m_identSpeed) + 250);
-    SendMessage(QStringLiteral("Sending ID."), IdentCommand(CallSign->text()), wait);
+    const QString text = QStringLiteral("DE ") + st.Checked.callSign;
+    const int wait = std::max(4500, MorseDurationMs(text, st.Checked.morseSpeed) + 250);
+    SendMessage(QStringLiteral("Sending ID."), IdentCommand(st.Checked.callSign), wait);
     if (!st.Quit)
         m_carrierUnidentified = false;
 }
@@ -112,6 +112,8 @@ void TForm1::ResetCheckBoxesButtons()
     WinTaskbar1->setValue(0);
 
     ESClabel->hide();
+    StopBtn->hide();
+    StopBtn->setEnabled(false);
     FreqLabel->hide();
     BandLabel->hide();
 

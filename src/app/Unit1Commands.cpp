@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
+#include "util/Strings.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -42,10 +43,28 @@ void TForm1::LogScrollToEnd(bool takeFocus)
     RichEdit1->ensureCursorVisible();
 }
 
+namespace {
+// Longest radio output one "Reply:" line shows; the radio's own answers are far shorter.
+constexpr int MaxReplyLogChars = 120;
+} // namespace
+
 bool TForm1::WriteToRadio(const QString &line)
 {
-    if (Client1.WriteLn(line))
+    // The last guard before the wire: whatever a bug upstream lets through, a line that
+    // would make the radio run a command nobody chose is not sent.
+    const QString refusal = CommandLineRefusal(line);
+    if (!refusal.isEmpty()) {
+        LogAppendLine(QStringLiteral("  Not sent: ") + refusal + QLatin1Char('.'), clRed);
+        LogScrollToEnd();
         return true;
+    }
+    if (Client1.WriteLn(line)) {
+        if (line.contains(QLatin1String("TU2;")))
+            m_carrierKeyed = true;
+        else if (line.contains(QLatin1String("TU0;")))
+            m_carrierKeyed = false;
+        return true;
+    }
     // Also when the link was shown closed before: a run that reaches here must end.
     LinkLost();
     return false;
@@ -86,8 +105,14 @@ void TForm1::GetRadioResponse(const QString &CommandStr, const QString &MacroStr
     st.RadioOutput.clear();
     st.LastCommand = MacroStr;
     st.PendingReply.clear();
-    Watching.start(PacedInterval(100));
-    StopWatching.start(PacedInterval(watchLimit));
+    // A dry run asks nothing, so there is nothing to watch for (and it needs no link).
+    if (!st.TestMode && !st.Quit) {
+        // Output from before the query cannot answer it, and under a flood it would leave
+        // no room for the answer.
+        Client1.DiscardInput();
+        Watching.start(PacedInterval(100));
+        StopWatching.start(PacedInterval(watchLimit));
+    }
     SendMessage(CommandStr, MacroStr, Delayms);
 }
 
@@ -108,6 +133,11 @@ void TForm1::WatchingTimer()
         LinkLost();
         return;
     }
+    TakeRadioOutput();
+}
+
+void TForm1::TakeRadioOutput()
+{
     if (Client1.InputBufferIsEmpty())
         return;
 
@@ -120,7 +150,9 @@ void TForm1::WatchingTimer()
     const QString answer = AnswerFor(frames, st.LastCommand);
     st.RadioOutput = answer.isEmpty() ? QString() : ParseRadioRespones(answer);
 
-    LogInsert(QStringLiteral("  Reply: \t") + frames.join(QString()) + st.RadioOutput +
+    // However much arrived, the line stays readable; the decoded value is the answer's own.
+    LogInsert(QStringLiteral("  Reply: \t") +
+                  ElideForLog(frames.join(QString()), MaxReplyLogChars) + st.RadioOutput +
                   QLatin1Char('\n'),
               clGreen);
     LogScrollToEnd(true);

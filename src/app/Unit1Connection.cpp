@@ -48,6 +48,7 @@ void TForm1::LoadingTimer()
 void TForm1::Client1Connected()
 {
     m_linkShownClosed = false;
+    m_carrierKeyed = false;
     StatusLight->SetBrushColor(clGreen);
     LogAppendLine(QStringLiteral("  Connected."), clBlack);
     LogScrollToEnd();
@@ -70,6 +71,10 @@ void TForm1::Client1Disconnected()
 // for, and the error is shown when a run or a query was waiting on the radio.
 void TForm1::LinkLost()
 {
+    // What the radio said before it closed the link still counts: an answer that came
+    // just before is logged and decoded first.
+    if (!Client1.InputBufferIsEmpty())
+        TakeRadioOutput();
     const bool awaitingReply = Watching.isActive() || StopWatching.isActive();
     StopWatchingTimer();
     const bool firstNotice = !m_linkShownClosed;
@@ -77,7 +82,17 @@ void TForm1::LinkLost()
         Client1Disconnected();
         LogScrollToEnd();
     }
-    const bool endsRun = Running && !st.Quit;
+    // The radio goes on with a TUNE carrier when the link drops; the operator must know.
+    if (m_carrierKeyed) {
+        m_carrierKeyed = false;
+        LogAppendLine(QStringLiteral("  The link was lost while the radio was transmitting: the "
+                                     "K4 may still be sending the TUNE carrier. Turn it off at "
+                                     "the radio."),
+                      clRed);
+        LogScrollToEnd();
+    }
+    // A dry run sends nothing and needs no link: it goes on.
+    const bool endsRun = Running && !st.Quit && !st.TestMode;
     if (endsRun) {
         st.Quit = true;
         ResetCheckBoxesButtons();
@@ -118,4 +133,13 @@ void TForm1::SerialNumberKeyPress(QChar &Key)
     if (!isActiveWindow())
         SerialNumberExit();
     AttemptConnection();
+}
+
+void TForm1::Client1InputDropped()
+{
+    LogAppendLine(QStringLiteral("  The radio sent more than %1 KB that nobody asked for; what "
+                                 "does not fit is dropped.")
+                      .arg(TcpClient::MaxInput / 1024),
+                  clRed);
+    LogScrollToEnd();
 }
