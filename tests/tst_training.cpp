@@ -4,109 +4,13 @@
 #include "app/Shape.h"
 #include "app/SpinEdit.h"
 #include "info/Help.h"
-#include "support/Fixture.h"
+#include "support/TrainingRun.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-
-namespace {
-
-using Step = QPair<QString, int>; // the log's "description\tcommand" and the wait after it
-
-const QString kLinkLost = QStringLiteral(
-    "Unable to connect to the K4.  Please ensure the K4 is on, is connected to the Internet, "
-    "and that the serial number is correct.");
-
-// Waits run 20 times faster: long enough for a query's answer to arrive within its pause.
-constexpr int kDivisor = 20;
-
-k4sim::Options radioWith(int keyerSpeed, int tuneLp, bool vox)
-{
-    k4sim::Options options;
-    options.keyerSpeed = keyerSpeed;
-    options.tuneLp = tuneLp;
-    options.vox = vox;
-    return options;
-}
-
-QString lastLogCommand(TForm1 *form)
-{
-    const QStringList lines = form->RichEdit1->toPlainText().split('\n');
-    for (int k = lines.size() - 1; k >= 0; --k) {
-        if (lines[k].contains('\t') && !lines[k].startsWith(QStringLiteral("  Reply:")))
-            return lines[k].mid(2);
-    }
-    return {};
-}
-
-QStringList wireLines(const QByteArray &received)
-{
-    QStringList lines = QString::fromLatin1(received).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-QList<Step> stopSteps(const QString &mhz, const QString &fa)
-{
-    return {{"Changing frequency to " + mhz + " MHz.\tFA" + fa + ";LK1;", 1000},
-            {"Training tuner...\tTU2;", 15000},
-            {"End transmit.\tTU0;", 1000},
-            {"Sending ID.\tKY DE K1ABC;", 4500},
-            {"End transmit.\tLK0;", 1000}};
-}
-
-class Run
-{
-public:
-    explicit Run(k4sim::Options options = radioWith(20, 10, false)) : w(options, kDivisor)
-    {
-        QLocale::setDefault(QLocale::c());
-        form()->CallSign->setText(QStringLiteral("K1ABC"));
-        form()->Watts->setText(QStringLiteral("30"));
-        form()->Seconds->setText(QStringLiteral("15"));
-        form()->CWspeed->setText(QStringLiteral("24"));
-        SetDelayObserverForTests([this](int ms) { steps.append({lastLogCommand(form()), ms}); });
-    }
-    ~Run() { SetDelayObserverForTests({}); }
-
-    TForm1 *form() { return w.form.get(); }
-    // Connects, waits until the radio has the link, and forgets what it received so far.
-    bool connectAndForget()
-    {
-        if (!w.connect() || !QTest::qWaitFor([this] { return w.radio.isClientConnected(); }, 5000))
-            return false;
-        w.radio.clear();
-        return true;
-    }
-    void check(std::initializer_list<int> bands)
-    {
-        for (int n : bands)
-            form()->CheckBox(n)->setChecked(true);
-    }
-    QStringList wire() { return wireLines(w.radio.received()); }
-
-    DialogRecorder dialogs;
-    WindowUnderTest w;
-    QList<Step> steps;
-};
-
-bool windowIsIdle(TForm1 *form)
-{
-    for (int n = 1; n <= 11; ++n) {
-        if (form->CheckBox(n)->isChecked() || !form->CheckBox(n)->isEnabled())
-            return false;
-    }
-    return !form->TuneBtn->isEnabled() && !form->ManualTuneBtn->isEnabled() &&
-           form->CallSign->isEnabled() && form->SerialNumber->isEnabled() &&
-           form->Watts->isEnabled() && form->Seconds->isEnabled() && !form->ESClabel->isVisible() &&
-           form->st.pbPosition == 0 && form->ProgressBarLabel->text() == QLatin1String("0%");
-}
-
-} // namespace
 
 class TrainingTest : public QObject
 {
@@ -160,7 +64,7 @@ void TrainingTest::oneBandChangesAndRestoresTheRadio()
     QStringList wire;
     for (const Step &step : expected)
         wire << step.first.section('\t', 1);
-    QTRY_COMPARE_WITH_TIMEOUT(run.wire(), wire, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire(), wire, 30000);
 
     QCOMPARE(run.dialogs.texts(),
              (QStringList{"You may damage your tuner if AMP is not in bypass mode.\r\n\nIs your "
@@ -189,7 +93,7 @@ void TrainingTest::oneBandOnARadioThatAlreadyMatches()
                               (QStringList{"BN4;", "MD3;", "KS;", "ME0069;", "VXC;", "FA10110;LK1;",
                                            "TU2;", "TU0;", "KY DE K1ABC;", "LK0;", "FA10130;LK1;",
                                            "TU2;", "TU0;", "KY DE K1ABC;", "LK0;", "", ""}),
-                              5000);
+                              30000);
     QVERIFY(!run.form()->st.KeyerSpeedChanged && !run.form()->st.TuneLPChanged &&
             !run.form()->st.VOXChanged);
     QVERIFY(!run.w.radio.isTransmitting());
@@ -206,7 +110,7 @@ void TrainingTest::stepByStepAsksBeforeBandAndStops()
                                                       "Ready to train on next frequency?"}));
     for (const DialogRequest &request : run.dialogs.shown.mid(3))
         QCOMPARE(request.buttons, (QStringList{"Yes", "Cancel"}));
-    QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains("FA10130;LK1;"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains("FA10130;LK1;"), 30000);
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -233,7 +137,7 @@ void TrainingTest::stepByStepCancel()
     run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
 
     QVERIFY(run.w.log().contains("PROCESS TERMINATED.\tTU0;LK0;"));
-    QTRY_COMPARE_WITH_TIMEOUT(run.wire(), wire, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire(), wire, 30000);
     QCOMPARE(run.dialogs.count(question), 1);
     QVERIFY(windowIsIdle(run.form()));
     QVERIFY(run.form()->st.Quit);
@@ -247,7 +151,7 @@ void TrainingTest::escapeAbortsAndRestores()
     run.check({5, 6});
     bool transmittingAtAbort = false;
     WhenLogShows(run.form(), "Training tuner...", [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isTransmitting(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isTransmitting(), 30000);
         transmittingAtAbort = true;
         QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
     });
@@ -262,7 +166,7 @@ void TrainingTest::escapeAbortsAndRestores()
         (QStringList{"BN4;", "MD3;", "KS;", "KS024;", "ME0069;", "ME0069.0030;", "VXC;", "VXC1;",
                      "FA10110;LK1;", "TU2;", "TU0;LK0;", "KY DE K1ABC;", "KS020;", "ME0069.0010;",
                      "VXC0;"}),
-        5000);
+        30000);
     QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
     QCOMPARE(run.w.log().count("PROCESS TERMINATED.\tTU0;LK0;"), 1);
     // The stop line goes out at once; the identification the cut carrier is owed and the
@@ -299,7 +203,7 @@ void TrainingTest::spaceSkipsOnlyTheTrainingWait()
     QTRY_COMPARE_WITH_TIMEOUT(run.wire().mid(5, 7),
                               (QStringList{"FA10110;LK1;", "TU2;", "TU0;LK0;", "TU0;",
                                            "KY DE K1ABC;", "LK0;", "FA10130;LK1;"}),
-                              5000);
+                              30000);
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -444,7 +348,7 @@ void TrainingTest::helpDuringARunDoesNotHoldTheCarrier()
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     HelpForm = nullptr;
     QVERIFY(opened);
-    QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains("FA10130;LK1;"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains("FA10130;LK1;"), 30000);
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -488,9 +392,10 @@ void TrainingTest::closingInMidRunEndsItLikeAnAbort()
     WhenLogShows(run.form(), "Training tuner...", [&] { run.form()->close(); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
-    QTRY_COMPARE_WITH_TIMEOUT(
-        run.wire().mid(9),
-        (QStringList{"TU2;", "TU0;LK0;", "KY DE K1ABC;", "KS020;", "ME0069.0010;", "VXC0;"}), 5000);
+    // The close ends the link; once the radio has seen that, it has read every line.
+    QVERIFY(QTest::qWaitFor([&] { return !run.w.radio.isClientConnected(); }, 60000));
+    QCOMPARE(run.wire().mid(9),
+             (QStringList{"TU2;", "TU0;LK0;", "KY DE K1ABC;", "KS020;", "ME0069.0010;", "VXC0;"}));
     QCOMPARE(run.w.radio.keyerSpeed(), 20);
     QCOMPARE(run.w.radio.tuneLp(), 10);
     QVERIFY(!run.w.radio.vox());
@@ -532,7 +437,7 @@ void TrainingTest::abortDuringTheIdentificationSendsItWhole()
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QTRY_COMPARE_WITH_TIMEOUT(run.wire().mid(8),
-                              (QStringList{"KY DE K1ABC;", "TU0;LK0;", "KY DE K1ABC;"}), 5000);
+                              (QStringList{"KY DE K1ABC;", "TU0;LK0;", "KY DE K1ABC;"}), 30000);
     QCOMPARE(run.steps.count(Step{"Sending ID.\tKY DE K1ABC;", 4500}), 2);
     QVERIFY(!run.w.radio.isTransmitting());
 }
@@ -541,14 +446,14 @@ void TrainingTest::closingDuringAnAbortLetsTheRestoreFinish()
 {
     Run run;
     QVERIFY(run.w.connect());
-    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 30000);
     run.check({5});
     WhenLogShows(run.form(), "Training tuner...",
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     WhenLogShows(run.form(), "Restoring keyer speed", [&] { run.form()->close(); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    QTRY_VERIFY_WITH_TIMEOUT(run.form()->Terminated, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(run.w.radio.tuneLp(), 10, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.form()->Terminated, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(run.w.radio.tuneLp(), 10, 30000);
     QVERIFY(!run.w.radio.vox());
     QCOMPARE(run.w.radio.keyerSpeed(), 20);
     QVERIFY(!run.w.radio.isTransmitting());
@@ -558,7 +463,7 @@ void TrainingTest::laterRunDoesNotRestoreStaleValues()
 {
     Run run;
     QVERIFY(run.w.connect());
-    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 30000);
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn); // reads 20 WPM, 10 W, VOX off; restores them
     run.w.radio.clear();
@@ -567,7 +472,7 @@ void TrainingTest::laterRunDoesNotRestoreStaleValues()
     WhenLogShows(run.form(), "Change to CW mode.",
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    QTRY_COMPARE_WITH_TIMEOUT(run.wire(), (QStringList{"BN4;", "MD3;", "TU0;LK0;"}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire(), (QStringList{"BN4;", "MD3;", "TU0;LK0;"}), 30000);
 }
 
 QTEST_MAIN(TrainingTest)

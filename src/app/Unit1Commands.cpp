@@ -107,9 +107,7 @@ void TForm1::GetRadioResponse(const QString &CommandStr, const QString &MacroStr
     st.PendingReply.clear();
     // A dry run asks nothing, so there is nothing to watch for (and it needs no link).
     if (!st.TestMode && !st.Quit) {
-        // Output from before the query cannot answer it, and under a flood it would leave
-        // no room for the answer.
-        Client1.DiscardInput();
+        Client1.ExpectAnswer(MacroStr);
         Watching.start(PacedInterval(100));
         StopWatching.start(PacedInterval(watchLimit));
     }

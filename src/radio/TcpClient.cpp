@@ -38,7 +38,10 @@ bool TcpClient::Connect(QString *error)
     closeSocket();
     m_open = false;
     m_input.clear();
-    m_dropped = 0;
+    m_full = false;
+    m_frame.clear();
+    m_skipFrame = false;
+    m_dropNoticed = false;
 
     // The system resolver answers ".local" names where the system is set up for
     // multicast DNS; a literal address skips the lookup.
@@ -81,16 +84,71 @@ bool TcpClient::Connect(QString *error)
 
 void TcpClient::keep(const QByteArray &bytes)
 {
-    const qint64 room = std::max<qint64>(0, MaxInput - m_input.size());
-    if (bytes.size() <= room) {
-        m_input += bytes;
-        return;
+    qsizetype at = 0;
+    if (!m_full) {
+        const qsizetype room = MaxInput - m_input.size();
+        if (bytes.size() <= room) {
+            m_input += bytes;
+            return;
+        }
+        m_input += bytes.left(room);
+        at = room;
+        m_full = true;
+        // The frame in progress continues in the scanner below, so an answer that the
+        // limit cuts in two is still kept whole.
+        const qsizetype partial = m_input.size() - (m_input.lastIndexOf(';') + 1);
+        m_frame = m_input.right(partial);
+        m_input.chop(partial);
+        m_skipFrame = m_frame.size() > MaxAnswerFrame;
+        if (m_skipFrame)
+            m_frame.clear();
+        if (!m_dropNoticed) {
+            m_dropNoticed = true;
+            emit inputDropped();
+        }
     }
-    m_input += bytes.left(room);
-    const bool first = m_dropped == 0;
-    m_dropped += bytes.size() - room;
-    if (first)
-        emit inputDropped();
+    while (at < bytes.size()) {
+        const qsizetype end = bytes.indexOf(';', at);
+        const qsizetype stop = end < 0 ? bytes.size() : end + 1;
+        if (!m_skipFrame) {
+            m_frame += QByteArrayView(bytes).sliced(at, stop - at);
+            if (m_frame.size() > MaxAnswerFrame) {
+                m_skipFrame = true;
+                m_frame.clear();
+            }
+        }
+        if (end >= 0) {
+            // Answers beyond the limit are bounded too: a peer that floods with them
+            // gets at most another MaxInput of them kept.
+            const QByteArray frame = m_frame.trimmed();
+            if (!m_skipFrame && !m_awaited.isEmpty() && frame.startsWith(m_awaited) &&
+                m_input.size() < 2 * MaxInput)
+                m_input += frame;
+            m_frame.clear();
+            m_skipFrame = false;
+        }
+        at = stop;
+    }
+}
+
+// The buffer was emptied: what arrives is kept as it comes again, the frame in progress
+// first.
+void TcpClient::resumeAfterTaking()
+{
+    if (!m_full)
+        return;
+    m_full = false;
+    m_input = m_skipFrame ? QByteArray() : m_frame;
+    m_frame.clear();
+    m_skipFrame = false;
+}
+
+void TcpClient::ExpectAnswer(const QString &query)
+{
+    QString command = query;
+    if (command.endsWith(QLatin1Char(';')))
+        command.chop(1);
+    m_awaited = command.toLatin1();
 }
 
 void TcpClient::readArrived()
@@ -108,12 +166,6 @@ void TcpClient::pullArrived()
     if (m_open && m_socket->bytesAvailable() == 0)
         m_socket->waitForReadyRead(0);
     readArrived();
-}
-
-void TcpClient::DiscardInput()
-{
-    pullArrived();
-    m_input.clear();
 }
 
 bool TcpClient::Connected()
@@ -196,5 +248,6 @@ QString TcpClient::InputBufferAsString()
         text.append(b > 0x7F ? QChar(0xFFFD) : QChar(b));
     }
     m_input.clear();
+    resumeAfterTaking();
     return text;
 }

@@ -20,9 +20,10 @@ class QTcpSocket;
 //
 // Memory stays bounded whatever the radio sends: arrived bytes are moved out of the socket
 // as they come (at most ReadChunk at a time, so the event loop keeps turning under a
-// flood), and the input buffer keeps at most MaxInput bytes; what arrives while it is full
-// is dropped. The oldest bytes are the ones kept, because an awaited answer follows its
-// query: DiscardInput before sending a query makes room for it.
+// flood), and the input buffer takes at most MaxInput bytes. Once it is full, what arrives
+// is read frame by frame (a frame ends in ";") and dropped, except short frames that
+// answer the query named by ExpectAnswer: those are still kept, whole, so a flood neither
+// grows memory nor costs the program the answer it waits for.
 class TcpClient : public QObject
 {
     Q_OBJECT
@@ -33,8 +34,10 @@ public:
     QString Host;
     quint16 Port = 9200;
     int ConnectTimeout = 2000;
-    static constexpr qint64 MaxInput = 16 * 1024;
-    static constexpr qint64 ReadChunk = 64 * 1024;
+    static constexpr qsizetype MaxInput = 16 * 1024;
+    static constexpr qsizetype ReadChunk = 64 * 1024;
+    // The radio's answers are a dozen characters; a longer frame is never one.
+    static constexpr qsizetype MaxAnswerFrame = 32;
 
     // Resolves Host (IPv4 only, the first address) and connects. On failure returns
     // false and puts the reason into *error.
@@ -52,11 +55,8 @@ public:
     // The buffered input, one character per byte (a byte above 0x7F becomes U+FFFD);
     // empties the buffer.
     QString InputBufferAsString();
-    // Empties the input buffer and what the socket holds: output from before a query
-    // cannot be its answer.
-    void DiscardInput();
-    // Bytes dropped on this connection because the input buffer was full.
-    qint64 DroppedBytes() const { return m_dropped; }
+    // The query (e.g. "KS;") whose answer is kept even when the input buffer is full.
+    void ExpectAnswer(const QString &query);
 
 signals:
     void connected();
@@ -73,7 +73,13 @@ private:
     void closeSocket();
 
     QTcpSocket *m_socket = nullptr;
+    void resumeAfterTaking();
+
     QByteArray m_input;
-    qint64 m_dropped = 0;
-    bool m_open = false; // we consider the link open (Connect succeeded, not yet closed)
+    QByteArray m_awaited;       // the command an answer starts with ("KS" for "KS;")
+    bool m_full = false;        // the input buffer filled up: only answers are kept now
+    QByteArray m_frame;         // while full: the frame read so far, if it may be an answer
+    bool m_skipFrame = false;   // while full: the frame in progress is too long to be one
+    bool m_dropNoticed = false; // inputDropped() was emitted on this connection
+    bool m_open = false;        // we consider the link open (Connect succeeded, not yet closed)
 };

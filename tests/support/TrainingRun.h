@@ -1,0 +1,52 @@
+#pragma once
+
+// A training run against the simulated radio, as the run tests drive it: the window with
+// valid fields, every dialog answered, and each wait recorded with the log line it follows.
+
+#include "support/Fixture.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+#include <initializer_list>
+
+using Step = QPair<QString, int>; // the log's "description\tcommand" and the wait after it
+
+inline const QString kLinkLost = QStringLiteral(
+    "Unable to connect to the K4.  Please ensure the K4 is on, is connected to the Internet, "
+    "and that the serial number is correct.");
+
+// Waits run 20 times faster: long enough for a query's answer to arrive within its pause.
+constexpr int kDivisor = 20;
+
+k4sim::Options radioWith(int keyerSpeed, int tuneLp, bool vox);
+// The last "description\tcommand" line of the log (replies left out).
+QString lastLogCommand(TForm1 *form);
+// The command lines the radio received, without their CR LF.
+QStringList wireLines(const QByteArray &received);
+// The five steps of a stop, with the default fields (15 s, K1ABC).
+QList<Step> stopSteps(const QString &mhz, const QString &fa);
+// Idle as a run leaves the window: bands unchecked and enabled, fields enabled, training
+// buttons disabled, progress and run labels reset.
+bool windowIsIdle(TForm1 *form);
+
+class Run
+{
+public:
+    explicit Run(k4sim::Options options = radioWith(20, 10, false));
+    ~Run();
+
+    TForm1 *form() { return w.form.get(); }
+    // Connects, waits until the radio has the link, and forgets what it received so far.
+    bool connectAndForget();
+    void check(std::initializer_list<int> bands);
+    QStringList wire() { return wireLines(w.radio.received()); }
+    // Closes the link from our side and waits until the radio has seen it close, so that
+    // everything written before has been read by the radio.
+    bool closeLinkAndSettle(int timeoutMs = 60000);
+
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    QList<Step> steps;
+};

@@ -1,0 +1,389 @@
+// Every way of stopping a run, tried at every step: whatever moment Escape, the Stop button
+// or a close comes, the radio ends as it began (keyer speed, TUNE LP, VOX), not
+// transmitting, every carrier identified, and the window idle. Also the ways a run can be
+// cut short from outside: a link that drops, a reply just before it does, a flood.
+
+#include "app/SpinEdit.h"
+#include "info/About.h"
+#include "info/Help.h"
+#include "radio/ReplyParser.h"
+#include "radio/TcpClient.h"
+#include "support/TrainingRun.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+// One band (30 m, two stops) on a radio whose three settings all differ from the run's.
+struct Stopper : Run
+{
+    Stopper() : Run(radioWith(20, 10, false))
+    {
+        form()->Seconds->setText(QStringLiteral("10"));
+        check({5});
+    }
+    // The radio ends as it began, every carrier was followed by an identification, and
+    // the window is idle again.
+    void verifyRadioAsItBegan()
+    {
+        QCOMPARE(w.radio.keyerSpeed(), 20);
+        QCOMPARE(w.radio.tuneLp(), 10);
+        QVERIFY(!w.radio.vox());
+        QVERIFY(!w.radio.isTransmitting());
+        QVERIFY(!w.radio.locked());
+        const QStringList lines = wire();
+        const int lastCarrier = lines.lastIndexOf(QStringLiteral("TU2;"));
+        if (lastCarrier >= 0)
+            QVERIFY2(lines.indexOf(QStringLiteral("KY DE K1ABC;"), lastCarrier) > lastCarrier,
+                     qPrintable(lines.join(' ')));
+        QVERIFY(!form()->Running);
+    }
+};
+
+} // namespace
+
+class StoppingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void abortAtEveryStep_data();
+    void abortAtEveryStep();
+    void escapeOrStopFromAnyWhere_data();
+    void escapeOrStopFromAnyWhere();
+    void spaceAndEnterKeepTheirPlaces();
+    void replyJustBeforeTheLinkCloses();
+    void linkLostWhileTransmittingIsWarned();
+    void dryRunWithoutALinkRunsToTheEnd();
+    void floodKeepsMemoryBoundedAndTheAnswer();
+    void floodIsLoggedShort();
+    void changedCallSignDoesNotReachTheRadio();
+};
+
+void StoppingTest::abortAtEveryStep_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<bool>("byClose");
+
+    const QList<QPair<QString, int>> steps = {
+        {"Setting band to 30m band.", 1},
+        {"Change to CW mode.", 1},
+        {"Requesting CW keyer speed.", 1},
+        {"Set keyer speed to 24 WPM.", 1},
+        {"Requesting TUNE LP level.", 1},
+        {"Setting TUNE LP level to 30 watts.", 1},
+        {"Requesting VOX setting.", 1},
+        {"Turning on VOX.", 1},
+        {"Changing frequency to 10.110 MHz.", 1},
+        {"Training tuner...", 1},
+        {"End transmit.\tTU0;", 1},
+        {"Sending ID.", 1},
+        {"End transmit.\tLK0;", 1},
+        {"Changing frequency to 10.130 MHz.", 1},
+        {"Training tuner...", 2},
+        {"End transmit.\tTU0;", 2},
+        {"Sending ID.", 2},
+        {"End transmit.\tLK0;", 2},
+        {"\n  \t\n", 1}, // the empty line after the band
+        {"Restoring keyer speed to 20 WPM.", 1},
+        {"Restoring TUNE LP level to 10 watts.", 1},
+        {"Restoring VOX setting to Off.", 1},
+        {"DONE.", 1},
+    };
+    for (bool byClose : {false, true}) {
+        for (const auto &step : steps) {
+            const QString name =
+                QStringLiteral("%1 at %2 #%3")
+                    .arg(byClose ? "close" : "escape", step.first.trimmed().replace('\t', ' '))
+                    .arg(step.second);
+            QTest::newRow(qPrintable(name)) << step.first << step.second << byClose;
+        }
+    }
+}
+
+void StoppingTest::abortAtEveryStep()
+{
+    QFETCH(QString, step);
+    QFETCH(int, occurrence);
+    QFETCH(bool, byClose);
+
+    Stopper run;
+    QVERIFY(run.connectAndForget());
+    bool acted = false;
+    WhenLogShows(
+        run.form(), step,
+        [&] {
+            acted = true;
+            if (byClose)
+                run.form()->close();
+            else
+                QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+        },
+        occurrence);
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    QVERIFY(acted);
+
+    if (!byClose) {
+        QVERIFY(windowIsIdle(run.form()));
+        QCOMPARE(run.w.log().count("PROCESS TERMINATED."), 1);
+    }
+    // Closing ends the link itself; after an Escape we end it, so the radio has read all.
+    QVERIFY(byClose ? QTest::qWaitFor([&] { return !run.w.radio.isClientConnected(); }, 60000)
+                    : run.closeLinkAndSettle());
+    run.verifyRadioAsItBegan();
+}
+
+void StoppingTest::escapeOrStopFromAnyWhere_data()
+{
+    QTest::addColumn<QString>("where");
+    for (const char *where : {"CW speed field", "Help window", "About window", "Stop button click",
+                              "Stop button keyboard"})
+        QTest::newRow(where) << QString::fromLatin1(where);
+}
+
+void StoppingTest::escapeOrStopFromAnyWhere()
+{
+    QFETCH(QString, where);
+
+    Stopper run;
+    THelpForm help(run.form());
+    HelpForm = &help;
+    TAboutForm about(run.form());
+    AboutForm = &about;
+    QVERIFY(run.connectAndForget());
+    QWidget *infoWindow = nullptr;
+    WhenLogShows(run.form(), "Training tuner...", [&] {
+        QVERIFY(!run.form()->StopBtn->isHidden() && run.form()->StopBtn->isEnabled());
+        if (where == "CW speed field") {
+            run.form()->CWspeed->setFocus();
+            QTest::keyClick(run.form()->CWspeed, Qt::Key_Escape);
+        } else if (where == "Help window" || where == "About window") {
+            if (where == "Help window") {
+                run.form()->Help1Click();
+                infoWindow = &help;
+            } else {
+                run.form()->About1Click();
+                infoWindow = &about;
+            }
+            QTest::keyClick(infoWindow, Qt::Key_Escape);
+        } else if (where == "Stop button click") {
+            QTest::mouseClick(run.form()->StopBtn, Qt::LeftButton);
+        } else {
+            run.form()->StopBtn->setFocus();
+            QTest::keyClick(run.form()->StopBtn, Qt::Key_Space);
+        }
+    });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    HelpForm = nullptr;
+    AboutForm = nullptr;
+
+    QCOMPARE(run.w.log().count("PROCESS TERMINATED."), 1);
+    // The information window was not merely closed by the key: it stays as it was.
+    if (infoWindow)
+        QVERIFY(infoWindow->isVisible());
+    QVERIFY(windowIsIdle(run.form()));
+    QVERIFY(run.closeLinkAndSettle());
+    // The carrier was stopped by the abort itself, at once.
+    const QStringList wire = run.wire();
+    QVERIFY(wire.contains(QStringLiteral("TU2;")));
+    QCOMPARE(wire.value(wire.indexOf(QStringLiteral("TU2;")) + 1), QStringLiteral("TU0;LK0;"));
+    run.verifyRadioAsItBegan();
+}
+
+void StoppingTest::spaceAndEnterKeepTheirPlaces()
+{
+    Stopper run;
+    QVERIFY(run.connectAndForget());
+    // Space in the Morse speed field types nothing and skips nothing.
+    WhenLogShows(run.form(), "Training tuner...", [&] {
+        run.form()->CWspeed->setFocus();
+        QTest::keyClick(run.form()->CWspeed, Qt::Key_Space);
+        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+    });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    QVERIFY(!run.w.log().contains("User advance"));
+
+    // A focused button takes Enter, as Space.
+    run.form()->CallSign->setText(QStringLiteral("K1ABC"));
+    run.form()->SerialNumber->setText(QStringLiteral("127.0.0.1"));
+    QVERIFY(run.closeLinkAndSettle());
+    QVERIFY(run.form()->ConnectBtn->isEnabled());
+    run.form()->ConnectBtn->setFocus();
+    QTest::keyClick(run.form()->ConnectBtn, Qt::Key_Return);
+    QVERIFY(run.form()->Client1.Connected());
+}
+
+void StoppingTest::replyJustBeforeTheLinkCloses()
+{
+    k4sim::Options options = radioWith(20, 10, false);
+    options.closeAfterCommands = 3; // BN, MD, then the keyer-speed query: answered, then gone
+    Run run(options);
+    QVERIFY(run.connectAndForget());
+    run.check({5});
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    const QString log = run.w.log();
+    const int reply = log.indexOf("  Reply: \tKS020; (Keyer Speed = 20 WPM)");
+    QVERIFY2(reply > 0, qPrintable(log));
+    QVERIFY(reply < log.indexOf("  Disconnected."));
+    QCOMPARE(run.form()->st.OldKeyerSpeed, QStringLiteral("20"));
+    QCOMPARE(run.dialogs.count(kLinkLost), 1);
+    QVERIFY(windowIsIdle(run.form()));
+}
+
+void StoppingTest::linkLostWhileTransmittingIsWarned()
+{
+    Stopper run;
+    QVERIFY(run.connectAndForget());
+    WhenLogShows(run.form(), "Training tuner...", [&] {
+        QVERIFY(QTest::qWaitFor([&] { return run.w.radio.isTransmitting(); }, 30000));
+        run.w.radio.dropClient();
+    });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    QCOMPARE(run.dialogs.count(kLinkLost), 1);
+    QVERIFY(run.w.log().contains("the K4 may still be sending the TUNE carrier"));
+    QVERIFY(windowIsIdle(run.form()));
+
+    // A link lost while not transmitting says nothing of the kind.
+    Stopper quiet;
+    QVERIFY(quiet.connectAndForget());
+    WhenLogShows(quiet.form(), "Change to CW mode.", [&] { quiet.w.radio.dropClient(); });
+    quiet.form()->TuneBtnClick(quiet.form()->TuneBtn);
+    QVERIFY(quiet.w.log().contains("  Disconnected."));
+    QVERIFY(!quiet.w.log().contains("TUNE carrier"));
+}
+
+void StoppingTest::dryRunWithoutALinkRunsToTheEnd()
+{
+    Stopper run;
+    run.form()->st.TestMode = true;
+    SetDelayDivisorForTests(1); // the dry run's own shortening is enough
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    QVERIFY(run.w.log().contains("DONE."));
+    QCOMPARE(run.w.log().count("Training tuner..."), 2);
+    QVERIFY(run.dialogs.shown.isEmpty());
+    QVERIFY(windowIsIdle(run.form()));
+    QVERIFY(run.w.radio.received().isEmpty());
+}
+
+namespace {
+
+// A peer that answers the keyer-speed query buried in unrequested output: `before` bytes
+// of it ahead of the answer, more behind it, and again every few milliseconds.
+class FloodingPeer : public QObject
+{
+public:
+    explicit FloodingPeer(qsizetype before) : m_before(before)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            m_socket = m_server.nextPendingConnection();
+            connect(m_socket, &QTcpSocket::readyRead, this, [this] {
+                if (!m_socket->readAll().contains("KS;"))
+                    return;
+                m_socket->write(junk(m_before) + "KS017;" + junk(1 << 20));
+                m_socket->disconnectFromHost(); // once all of it is written
+            });
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    // Whole frames, at least n bytes of them: a short one and one too long to be an answer.
+    static QByteArray junk(qsizetype n)
+    {
+        QByteArray bytes;
+        bytes.reserve(n + 64);
+        while (bytes.size() < n)
+            bytes += "FA00014074000;IF00014074000     -000000 0002000001 ;";
+        return bytes;
+    }
+    QTcpSocket *m_socket = nullptr;
+
+private:
+    QTcpServer m_server;
+    qsizetype m_before;
+};
+
+} // namespace
+
+void StoppingTest::floodKeepsMemoryBoundedAndTheAnswer()
+{
+    // Ahead of the answer: nothing, less than the buffer takes, far more than it takes.
+    for (qsizetype before : {qsizetype(0), qsizetype(9000), qsizetype(3 << 20)}) {
+        FloodingPeer peer(before);
+        TcpClient client;
+        client.Host = QStringLiteral("127.0.0.1");
+        client.Port = peer.port();
+        int drops = 0;
+        bool closed = false;
+        QObject::connect(&client, &TcpClient::inputDropped, [&] { ++drops; });
+        QObject::connect(&client, &TcpClient::lost, [&] { closed = true; });
+        QVERIFY(client.Connect());
+        client.ExpectAnswer(QStringLiteral("KS;"));
+        QVERIFY(client.WriteLn(QStringLiteral("KS;")));
+        // The peer closes once it has written everything; the close is seen after the data.
+        QVERIFY(QTest::qWaitFor([&] { return closed; }, 60000));
+        QString pending = client.InputBufferAsString();
+        QVERIFY(pending.size() <= 2 * TcpClient::MaxInput);
+        QCOMPARE(AnswerFor(TakeFrames(pending), QStringLiteral("KS;")), QStringLiteral("KS017;"));
+        QCOMPARE(drops, 1);
+    }
+}
+
+void StoppingTest::floodIsLoggedShort()
+{
+    k4sim::Options options = radioWith(20, 10, false);
+    options.unsolicited = FloodingPeer::junk(200000);
+    options.unsolicitedBeforeReply = true;
+    Run run(options);
+    QVERIFY(run.connectAndForget());
+    run.form()->GetRadioResponse(QStringLiteral("Requesting CW keyer speed."),
+                                 QStringLiteral("KS;"), 500);
+    QVERIFY(QTest::qWaitFor([&] { return !run.form()->Watching.isActive(); }, 30000));
+
+    QCOMPARE(run.form()->st.OldKeyerSpeed, QStringLiteral("20"));
+    const QStringList lines = run.w.log().split('\n');
+    for (const QString &line : lines)
+        QVERIFY2(line.size() < 200, qPrintable(line.left(300)));
+    QVERIFY(run.w.log().contains(QChar(0x2026) + QStringLiteral(" (Keyer Speed = 20 WPM)")));
+    QCOMPARE(run.w.log().count("nobody asked for"), 1);
+}
+
+void StoppingTest::changedCallSignDoesNotReachTheRadio()
+{
+    Stopper run;
+    QVERIFY(run.connectAndForget());
+    // Another program changes the disabled field while the carrier is on.
+    WhenLogShows(run.form(), "Training tuner...",
+                 [&] { run.form()->CallSign->setText(QStringLiteral("K1ABC;TU2")); });
+    WhenLogShows(
+        run.form(), "Training tuner...",
+        [&] { run.form()->CallSign->setText(QStringLiteral("K1ABC\r\nTU2;")); }, 2);
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    QVERIFY(run.closeLinkAndSettle());
+    QCOMPARE(run.wire().count(QStringLiteral("KY DE K1ABC;")), 2);
+    QCOMPARE(run.wire().count(QStringLiteral("TU2;")), 2);
+    run.verifyRadioAsItBegan();
+
+    // The last guard before the wire, on its own.
+    run.form()->st.Quit = false;
+    run.w.radio.clear();
+    QVERIFY(run.connectAndForget());
+    for (const QString &line : {QStringLiteral("KY DE K1ABC;TU2;"), QStringLiteral("TU0;\r\nTU2;"),
+                                QStringLiteral("KS020;\nTU2;")})
+        run.form()->SendMessage(QStringLiteral("Sending ID."), line, 0);
+    QCOMPARE(run.w.log().count("  Not sent: "), 3);
+    QVERIFY(run.closeLinkAndSettle());
+    QVERIFY(run.wire().isEmpty());
+}
+
+QTEST_MAIN(StoppingTest)
+#include "tst_stopping.moc"
