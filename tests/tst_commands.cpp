@@ -20,6 +20,8 @@ private slots:
     void closingSendsStopTransmitOnlyWhenConnected();
     void dryRunArgument_data();
     void dryRunArgument();
+    void waitWakesEarlyOnLongRests_data();
+    void waitWakesEarlyOnLongRests();
 };
 
 void CommandsTest::sendMessageLogsAndSends_data()
@@ -182,6 +184,27 @@ void CommandsTest::dryRunArgument()
     QFETCH(QStringList, arguments);
     QFETCH(bool, dryRun);
     QCOMPARE(TForm1::DryRunRequested(arguments), dryRun);
+}
+
+void CommandsTest::waitWakesEarlyOnLongRests_data()
+{
+    QTest::addColumn<qint64>("remainingNs");
+    QTest::addColumn<int>("wakeMs");
+    // Long rests wake early by 1 % and a millisecond, the most the kernel may add.
+    QTest::newRow("10 s carrier") << qint64(10'000'000'000) << 10000 - 101;
+    QTest::newRow("4.5 s identification") << qint64(4'500'000'000) << 4500 - 46;
+    QTest::newRow("the rest after waking early") << qint64(100'000'000) << 100 - 2;
+    // Short rests are waited whole, rounded up so the wait never ends before its time.
+    QTest::newRow("20 ms") << qint64(20'000'000) << 20;
+    QTest::newRow("a part of a millisecond") << qint64(300'000) << 1;
+    QTest::newRow("nothing left") << qint64(0) << 1;
+}
+
+void CommandsTest::waitWakesEarlyOnLongRests()
+{
+    QFETCH(qint64, remainingNs);
+    QFETCH(int, wakeMs);
+    QCOMPARE(WakeAfterMs(remainingNs), wakeMs);
 }
 
 QTEST_MAIN(CommandsTest)

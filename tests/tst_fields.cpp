@@ -49,6 +49,8 @@ private slots:
     void callSignTidyUp_data();
     void callSignTidyUp();
     void callSignControlsBandBoxes();
+    void leavingTheCallSign_data();
+    void leavingTheCallSign();
     void enterWalksThroughTheFields();
     void firstStartCreatesTheFile();
     void existingFileLoadsAndConnects();
@@ -111,6 +113,30 @@ void FieldsTest::callSignControlsBandBoxes()
     w.form->CallSignExit();
     for (int n = 1; n <= 11; ++n)
         QVERIFY(w.form->CheckBox(n)->isEnabled());
+}
+
+void FieldsTest::leavingTheCallSign_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+    QTest::newRow("mouse") << int(Qt::MouseFocusReason) << true;
+    // Alt+H, or any menu opened from the keyboard: the operator has not left the field.
+    QTest::newRow("menu bar") << int(Qt::MenuBarFocusReason) << false;
+    QTest::newRow("menu popup") << int(Qt::PopupFocusReason) << false;
+    QTest::newRow("a dialog") << int(Qt::ActiveWindowFocusReason) << false;
+}
+
+void FieldsTest::leavingTheCallSign()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, checked);
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    w.form->CallSign->setText(QStringLiteral("K1"));
+    QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
+    QApplication::sendEvent(w.form->CallSign, &out);
+    QCOMPARE(dialogs.count(kNotValid), checked ? 1 : 0);
 }
 
 void FieldsTest::enterWalksThroughTheFields()

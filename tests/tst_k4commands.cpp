@@ -13,6 +13,8 @@ private slots:
     void texts();
     void morseDuration_data();
     void morseDuration();
+    void refusedLines_data();
+    void refusedLines();
 };
 
 void K4CommandsTest::texts_data()
@@ -61,6 +63,27 @@ void K4CommandsTest::morseDuration()
     QFETCH(int, wpm);
     QFETCH(int, ms);
     QCOMPARE(MorseDurationMs(text, wpm), ms);
+}
+
+void K4CommandsTest::refusedLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("identification") << "KY DE K1ABC/P;" << false;
+    QTest::newRow("two commands in one line") << "TU0;LK0;" << false;
+    QTest::newRow("empty line") << "" << false;
+    QTest::newRow("Morse text ending a command early") << "KY DE K1ABC;TU2;" << true;
+    QTest::newRow("Morse text with a ';' inside") << "KY DE K1;ABC;" << true;
+    QTest::newRow("carriage return") << "KY DE K1ABC\rTU2;" << true;
+    QTest::newRow("line feed") << "KS020;\nTU2;" << true;
+    QTest::newRow("line end at the end") << "TU0;\r\n" << true;
+}
+
+void K4CommandsTest::refusedLines()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, refused);
+    QCOMPARE(!CommandLineRefusal(line).isEmpty(), refused);
 }
 
 QTEST_GUILESS_MAIN(K4CommandsTest)

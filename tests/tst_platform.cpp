@@ -51,6 +51,7 @@ private slots:
     void dialogDescription();
     void dialogOnScreen_data();
     void dialogOnScreen();
+    void cancelledDialogsAnswerAtOnce();
     void spinEditKeys_data();
     void spinEditKeys();
     void spinEditClampsOnLeaving_data();
@@ -120,6 +121,24 @@ void PlatformTest::dialogOnScreen()
     QCOMPARE(int(pressed), result);
     QCOMPARE(seen, DescribeDialog(QString(), DlgType::Confirmation, buttons).buttons);
     QCOMPARE(title, QStringLiteral("Confirm"));
+}
+
+void PlatformTest::cancelledDialogsAnswerAtOnce()
+{
+    // What a termination signal does, from inside the real dialog's own event loop.
+    whenDialogShows([](QMessageBox *) { CloseDialogsAsCancelled(); });
+    QCOMPARE(MessageDlg(QStringLiteral("Is your tuner set to AUTO?"), DlgType::Confirmation,
+                        mbYes | mbNo),
+             ModalResult::No);
+    // From then on no dialog waits for a person: each answers at once, as Escape would.
+    QCOMPARE(MessageDlg(QStringLiteral("Begin radio configuration to train tuner?"),
+                        DlgType::Confirmation, mbYes | mbCancel),
+             ModalResult::Cancel);
+    QCOMPARE(MessageDlg(QStringLiteral("You may now put your tuner back in Manual mode."),
+                        DlgType::Information, mbOK),
+             ModalResult::OK);
+    QVERIFY(DialogsRefused());
+    AllowDialogsForTests();
 }
 
 void PlatformTest::spinEditKeys_data()

@@ -63,6 +63,7 @@ private slots:
     void floodKeepsMemoryBoundedAndTheAnswer();
     void floodIsLoggedShort();
     void changedCallSignDoesNotReachTheRadio();
+    void helpLeftOpenFromARunIsModalWhenChosenAgain();
 };
 
 void StoppingTest::abortAtEveryStep_data()
@@ -383,6 +384,29 @@ void StoppingTest::changedCallSignDoesNotReachTheRadio()
     QCOMPARE(run.w.log().count("  Not sent: "), 3);
     QVERIFY(run.closeLinkAndSettle());
     QVERIFY(run.wire().isEmpty());
+}
+
+void StoppingTest::helpLeftOpenFromARunIsModalWhenChosenAgain()
+{
+    Run run(radioWith(24, 30, true));
+    THelpForm help(run.form());
+    HelpForm = &help;
+    QVERIFY(run.connectAndForget());
+    run.check({5});
+    WhenLogShows(run.form(), "Training tuner...", [&] { run.form()->Help1Click(); });
+    WhenLogShows(run.form(), "Training tuner...",
+                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    QVERIFY(help.isVisible()); // left open, modeless
+
+    bool modal = false;
+    QTimer::singleShot(0, &help, [&] {
+        modal = QApplication::activeModalWidget() == &help;
+        help.accept();
+    });
+    run.form()->Help1Click();
+    HelpForm = nullptr;
+    QVERIFY(modal);
 }
 
 QTEST_MAIN(StoppingTest)

@@ -17,6 +17,8 @@ private slots:
     void validInteger();
     void strToInt32_data();
     void strToInt32();
+    void elideForLog_data();
+    void elideForLog();
 };
 
 void TestStrings::upperCase_data()
@@ -141,6 +143,24 @@ void TestStrings::strToInt32()
     // A rejected text leaves the target alone.
     QVERIFY(!StrToInt32(input + QLatin1Char(' '), value));
     QCOMPARE(value, expected);
+}
+
+void TestStrings::elideForLog_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("short") << "KS020;" << 10 << "KS020;";
+    QTest::newRow("exactly the limit") << "KS020;" << 6 << "KS020;";
+    QTest::newRow("cut with an ellipsis") << "FA00014074000;" << 6 << QStringLiteral("FA000\u2026");
+}
+
+void TestStrings::elideForLog()
+{
+    QFETCH(QString, text);
+    QFETCH(int, max);
+    QFETCH(QString, expected);
+    QCOMPARE(ElideForLog(text, max), expected);
 }
 
 QTEST_GUILESS_MAIN(TestStrings)
