@@ -142,8 +142,8 @@ int main(int argc, char *argv[])
                 return;
             pending += client.InputBufferAsString();
             const QStringList frames = TakeFrames(pending);
-            const QString line = ElideForLog(frames.join(QString()), 120) +
-                                 AnswerFor(frames, QStringLiteral("KS;"));
+            const QString line =
+                ElideForLog(frames.join(QString()), 120) + AnswerFor(frames, QStringLiteral("KS;"));
             Q_UNUSED(line);
         });
         watch.start(100);
@@ -170,7 +170,8 @@ int main(int argc, char *argv[])
         std::vector<double> latency;
         for (size_t k = 0; k < std::min(pressed.size(), arrivals.size()); ++k)
             latency.push_back((arrivals[k] - pressed[k]) / 1e6);
-        const double worst = latency.empty() ? 0 : *std::max_element(latency.begin(), latency.end());
+        const double worst =
+            latency.empty() ? 0 : *std::max_element(latency.begin(), latency.end());
         std::printf("%9d %9.1f %14.1f %16.3f %14.3f\n", mb, seconds, peakRssMb(), median(latency),
                     worst);
         std::fflush(stdout);

@@ -194,10 +194,11 @@ void CommandsTest::waitWakesEarlyOnLongRests_data()
     QTest::newRow("10 s carrier") << qint64(10'000'000'000) << 10000 - 101;
     QTest::newRow("4.5 s identification") << qint64(4'500'000'000) << 4500 - 46;
     QTest::newRow("the rest after waking early") << qint64(100'000'000) << 100 - 2;
-    // Short rests are waited whole, rounded up so the wait never ends before its time.
+    // Short rests are waited in whole milliseconds; less than one is left to a sleep.
     QTest::newRow("20 ms") << qint64(20'000'000) << 20;
-    QTest::newRow("a part of a millisecond") << qint64(300'000) << 1;
-    QTest::newRow("nothing left") << qint64(0) << 1;
+    QTest::newRow("1.4 ms") << qint64(1'400'000) << 1;
+    QTest::newRow("a part of a millisecond") << qint64(300'000) << 0;
+    QTest::newRow("nothing left") << qint64(0) << 0;
 }
 
 void CommandsTest::waitWakesEarlyOnLongRests()

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 int g_divisor = 1;
@@ -50,7 +52,14 @@ void Delay(int Milliseconds, const PaceFlags &flags)
     QObject::connect(&wake, &QTimer::timeout, [] {});
 
     while (!deadline.hasExpired()) {
-        wake.start(WakeAfterMs(deadline.remainingTimeNSecs()));
+        const qint64 remainingNs = deadline.remainingTimeNSecs();
+        const int wakeMs = WakeAfterMs(remainingNs);
+        if (wakeMs == 0) {
+            // Less than the event loop's millisecond timers can wait: sleep it out.
+            std::this_thread::sleep_for(std::chrono::nanoseconds(remainingNs));
+            break;
+        }
+        wake.start(wakeMs);
         // Blocks until at least one event arrives, then handles what is pending. A
         // handler run in here may set ForceNext or Quit; both are looked at right after.
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -61,10 +70,9 @@ void Delay(int Milliseconds, const PaceFlags &flags)
 
 int WakeAfterMs(qint64 remainingNs)
 {
-    const qint64 remainingMs = (remainingNs + 999'999) / 1'000'000; // never before the end
-    // Early by the kernel's largest slack and a millisecond more; short rests are waited
-    // whole (their slack is below a millisecond anyway).
+    const qint64 remainingMs = std::max<qint64>(0, remainingNs) / 1'000'000;
+    // Early by the kernel's largest slack and a millisecond more; short rests are waited in
+    // whole milliseconds (their slack is tiny), and what is left below one is slept.
     const qint64 early = remainingMs / 100 + 1;
-    const qint64 wake = remainingMs > 20 ? remainingMs - early : remainingMs;
-    return static_cast<int>(std::max<qint64>(1, wake));
+    return static_cast<int>(remainingMs > 20 ? remainingMs - early : remainingMs);
 }

@@ -9,7 +9,8 @@
 // Everything runs on the user-interface thread: Delay processes window events while it
 // waits, so key handlers, timers and menu commands run nested inside it, and any of them
 // may set ForceNext or Quit to end the wait at once. It blocks in the event dispatcher
-// (never spins) until an event arrives or the deadline passes.
+// (never spins) until an event arrives or the deadline passes; the last fraction of a
+// millisecond, shorter than the event loop's timers can wait, is slept.
 struct PaceFlags
 {
     bool Quit = false;           // the run was aborted: every further step does nothing
@@ -23,8 +24,8 @@ struct PaceFlags
 void Delay(int Milliseconds, const PaceFlags &flags);
 
 // How long the wait's timer is set for when `remainingNs` are left: a little early on long
-// rests (the kernel may let a timed wait run late by up to 1 % of it), the whole rest on
-// short ones, never 0.
+// rests (the kernel may let a timed wait run late by up to 1 % of it), the whole
+// milliseconds on short ones, 0 when less than one is left (the wait sleeps that out).
 int WakeAfterMs(qint64 remainingNs);
 
 // Test-only seams. Every wait, and the reply-watch intervals that must keep pace with
