@@ -113,7 +113,8 @@ void TestLauncherEntry::publishesProgress()
         QString app;
         QVariantMap properties;
         QVERIFY(nextUpdate(app, properties));
-        QCOMPARE(app, QStringLiteral("application://quillmere.desktop"));
+        // Spelled out: a changed id orphans the launchers operators have pinned.
+        QCOMPARE(app, QStringLiteral("application://org.example.quillmere.desktop"));
         QCOMPARE(properties.value(QStringLiteral("progress")).metaType(),
                  QMetaType::fromType<double>());
         QCOMPARE(properties.value(QStringLiteral("progress")).toDouble(), e.progress);

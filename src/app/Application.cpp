@@ -16,7 +16,7 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(FileVersion());
     // The desktop finds our launcher entry (and shows taskbar progress on it) by this id.
-    QGuiApplication::setDesktopFileName(QStringLiteral("quillmere"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMERE_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
 
     TForm1 form;

@@ -14,11 +14,13 @@ class LauncherEntryProgress : public TaskbarProgress
 {
 public:
     // Uses the session bus, looked up on the first change.
-    explicit LauncherEntryProgress(const QString &desktopId = QStringLiteral("quillmere.desktop"));
+    explicit LauncherEntryProgress(const QString &desktopId = installedDesktopId());
     // Uses `connection` instead (tests hand in a private bus or a disconnected one).
     LauncherEntryProgress(const QDBusConnection &connection,
-                          const QString &desktopId = QStringLiteral("quillmere.desktop"));
+                          const QString &desktopId = installedDesktopId());
 
+    // The desktop picks the icon to show the progress on by its desktop entry's file name.
+    static QString installedDesktopId() { return QStringLiteral(QUILLMERE_APP_ID ".desktop"); }
     static QString objectPath();
 
 protected:
