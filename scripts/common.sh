@@ -3,6 +3,10 @@
 
 QUILLMERE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUILLMERE_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev dbus-daemon)
+# Building the .deb (dpkg-shlibdeps and dpkg-buildflags; file, which CPack uses to find the
+# programs whose libraries become dependencies), and checking it.
+QUILLMERE_PACKAGING_PACKAGES=(dpkg-dev file)
+QUILLMERE_PACKAGE_CHECKERS=(lintian appstream desktop-file-utils)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
