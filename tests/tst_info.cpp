@@ -159,6 +159,11 @@ void TestInfo::aboutWindow()
     QCOMPARE(form.focusWidget(), form.Button1);
     QVERIFY(form.Button1->isDefault());
     QVERIFY((form.frameGeometry().center() - main.frameGeometry().center()).manhattanLength() < 4);
+    const auto *licence = form.Panel1->findChild<QLabel *>(QStringLiteral("LicenceText"));
+    QVERIFY(licence && licence->isVisible());
+    QCOMPARE(
+        licence->text(),
+        QStringLiteral("Free software under the GNU General Public License, version 3 or later"));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QVERIFY(!form.isVisible());

@@ -18,6 +18,8 @@ namespace {
 
 const char *const kMakerWebAddress = "https://quillmere.example.org";
 const char *const kSignOff = "73 de the Quillmere developers";
+const char *const kLicence =
+    "Free software under the GNU General Public License, version 3 or later";
 
 UrlOpener &CurrentOpener()
 {
@@ -93,10 +95,14 @@ TAboutForm::TAboutForm(QWidget *parent)
     Label1->setToolTip(MakerWebAddress());
     Label1->installEventFilter(this);
 
+    auto *licence = new QLabel(QString::fromLatin1(kLicence), Panel1);
+    licence->setObjectName(QStringLiteral("LicenceText"));
+
     auto *texts = new QVBoxLayout;
     texts->addWidget(Title);
     texts->addWidget(VersionText);
     texts->addWidget(CopyrightText);
+    texts->addWidget(licence);
     texts->addWidget(Label1);
     auto *panelLayout = new QHBoxLayout(Panel1);
     panelLayout->addWidget(Image1, 0, Qt::AlignTop);
