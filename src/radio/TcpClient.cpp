@@ -4,8 +4,6 @@
 #include <QHostInfo>
 #include <QTcpSocket>
 
-#include <algorithm>
-
 TcpClient::TcpClient(QObject *parent) : QObject(parent) {}
 
 TcpClient::~TcpClient()
