@@ -1,3 +1,4 @@
+#include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
 
 #include <QTest>
@@ -8,6 +9,10 @@ class TestReplies : public QObject
 private slots:
     void parse_data();
     void parse();
+    void parseOtherQueries_data();
+    void parseOtherQueries();
+    void unreadValueWarning_data();
+    void unreadValueWarning();
     void takeFrames_data();
     void takeFrames();
     void takeFramesDropsRunawayTail();
@@ -20,45 +25,54 @@ void TestReplies::parse_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("result");
-    QTest::addColumn<QString>("keyer");
-    QTest::addColumn<QString>("tuneLP");
-    QTest::addColumn<QString>("vox");
-    const QString untouched = QStringLiteral("*");
+    QTest::addColumn<QString>("stored");   // the asked setting's saved value afterwards
+    QTest::addColumn<QString>("restored"); // the command that would put it back
+    // Before each row the saved values are an earlier band's: 20 WPM, 10 W, VOX off. A
+    // reply that is not in the documented form is no answer and leaves them as they are.
 
     // clang-format off
     QTest::newRow("keyer speed") << "KS024;" << "KS;" << " (Keyer Speed = 24 WPM)" << "24"
-                                 << untouched << untouched;
-    QTest::newRow("keyer all zero") << "KS000;" << "KS;" << " (Keyer Speed =  WPM)" << ""
-                                    << untouched << untouched;
-    QTest::newRow("tune LP") << "ME0069.0030;" << "ME0069;" << " (TUNE LP = 30 watts)"
-                             << untouched << "30" << untouched;
-    QTest::newRow("tune LP fraction kept") << "ME0069.0005;" << "ME0069;"
-                                           << " (TUNE LP = 5 watts)" << untouched << "5"
-                                           << untouched;
-    QTest::newRow("VOX off") << "VXC0;" << "VXC;" << " (VOX is Off.)" << untouched << untouched
-                             << "0";
-    QTest::newRow("VOX on") << "VXC1;" << "VXC;" << " (VOX is On.)" << untouched << untouched
-                            << "1";
-    // Zeros are the VOX value itself, so they stay; anything but "1" reads as off.
-    QTest::newRow("VOX zeros kept") << "VXC01;" << "VXC;" << " (VOX is Off.)" << untouched
-                                    << untouched << "01";
-    QTest::newRow("other query") << "FA00014000000;" << "FA;" << "14000000" << untouched
-                                 << untouched << untouched;
+                                 << "KS024;";
+    QTest::newRow("keyer slowest") << "KS008;" << "KS;" << " (Keyer Speed = 8 WPM)" << "8"
+                                   << "KS008;";
+    QTest::newRow("keyer fastest") << "KS100;" << "KS;" << " (Keyer Speed = 100 WPM)"
+                                   << "100" << "KS100;";
+    QTest::newRow("keyer too slow") << "KS007;" << "KS;" << "" << "20" << "KS020;";
+    QTest::newRow("keyer too fast") << "KS101;" << "KS;" << "" << "20" << "KS020;";
+    QTest::newRow("keyer all zero") << "KS000;" << "KS;" << "" << "20" << "KS020;";
+    QTest::newRow("keyer six digits") << "KS999999;" << "KS;" << "" << "20" << "KS020;";
+    QTest::newRow("keyer two digits") << "KS24;" << "KS;" << "" << "20" << "KS020;";
+    QTest::newRow("keyer dots") << "KS...;" << "KS;" << "" << "20" << "KS020;";
+    QTest::newRow("keyer sign") << "KS+24;" << "KS;" << "" << "20" << "KS020;";
+    QTest::newRow("keyer unended") << "KS0240" << "KS;" << "" << "20" << "KS020;";
+    QTest::newRow("keyer echo") << "KS;" << "KS;" << "" << "20" << "KS020;";
+    QTest::newRow("keyer empty") << "" << "KS;" << "" << "20" << "KS020;";
+    QTest::newRow("keyer garbage") << "\xff?x;;" << "KS;" << "" << "20" << "KS020;";
 
-    // Whatever arrives, nothing outside the input is read and short input is empty.
-    QTest::newRow("reply as long as query") << "KS;" << "KS;" << " (Keyer Speed =  WPM)" << ""
-                                            << untouched << untouched;
-    QTest::newRow("reply shorter than query") << "K" << "ME0069;" << " (TUNE LP =  watts)"
-                                              << untouched << "" << untouched;
-    QTest::newRow("empty reply") << "" << "VXC;" << " (VOX is Off.)" << untouched << untouched
-                                 << "";
-    QTest::newRow("empty query") << "012;" << "" << "12;" << untouched << untouched
-                                 << untouched;
-    QTest::newRow("both empty") << "" << "" << "" << untouched << untouched << untouched;
-    QTest::newRow("one char longer") << "KS;;" << "KS;" << " (Keyer Speed = ; WPM)" << ";"
-                                     << untouched << untouched;
-    QTest::newRow("garbage") << "\xff?x;;" << "KS;" << " (Keyer Speed = x; WPM)" << "x;"
-                             << untouched << untouched;
+    QTest::newRow("tune LP") << "ME0069.0030;" << "ME0069;" << " (TUNE LP = 30 watts)"
+                             << "30" << "ME0069.0030;";
+    QTest::newRow("tune LP small") << "ME0069.0005;" << "ME0069;" << " (TUNE LP = 5 watts)"
+                                   << "5" << "ME0069.0005;";
+    QTest::newRow("tune LP largest") << "ME0069.9999;" << "ME0069;"
+                                     << " (TUNE LP = 9999 watts)" << "9999" << "ME0069.9999;";
+    QTest::newRow("tune LP two dots") << "ME0069.1.5;" << "ME0069;" << "" << "10"
+                                      << "ME0069.0010;";
+    QTest::newRow("tune LP no dot") << "ME00690030;" << "ME0069;" << "" << "10"
+                                    << "ME0069.0010;";
+    QTest::newRow("tune LP five digits") << "ME0069.00030;" << "ME0069;" << "" << "10"
+                                         << "ME0069.0010;";
+    QTest::newRow("tune LP three digits") << "ME0069.030;" << "ME0069;" << "" << "10"
+                                          << "ME0069.0010;";
+    QTest::newRow("tune LP other menu") << "ME0070.0030;" << "ME0069;" << "" << "10"
+                                        << "ME0069.0010;";
+    QTest::newRow("tune LP empty") << "" << "ME0069;" << "" << "10" << "ME0069.0010;";
+
+    QTest::newRow("VOX off") << "VXC0;" << "VXC;" << " (VOX is Off.)" << "0" << "VXC0;";
+    QTest::newRow("VOX on") << "VXC1;" << "VXC;" << " (VOX is On.)" << "1" << "VXC1;";
+    QTest::newRow("VOX two") << "VXC2;" << "VXC;" << "" << "0" << "VXC0;";
+    QTest::newRow("VOX two digits") << "VXC01;" << "VXC;" << "" << "0" << "VXC0;";
+    QTest::newRow("VOX echo") << "VXC;" << "VXC;" << "" << "0" << "VXC0;";
+    QTest::newRow("VOX empty") << "" << "VXC;" << "" << "0" << "VXC0;";
     // clang-format on
 }
 
@@ -67,15 +81,120 @@ void TestReplies::parse()
     QFETCH(QString, reply);
     QFETCH(QString, query);
     QFETCH(QString, result);
-    QFETCH(QString, keyer);
-    QFETCH(QString, tuneLP);
-    QFETCH(QString, vox);
+    QFETCH(QString, stored);
+    QFETCH(QString, restored);
 
-    SavedRadioValues saved{QStringLiteral("*"), QStringLiteral("*"), QStringLiteral("*")};
+    const SavedRadioValues earlier{QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("0")};
+    SavedRadioValues saved = earlier;
     QCOMPARE(ParseRadioRespones(reply, query, saved), result);
-    QCOMPARE(saved.OldKeyerSpeed, keyer);
-    QCOMPARE(saved.OldTuneLP, tuneLP);
-    QCOMPARE(saved.OldVOX, vox);
+
+    SavedRadioValues expected = earlier;
+    QString command;
+    if (query == KeyerSpeedQuery) {
+        expected.OldKeyerSpeed = stored;
+        command = KeyerSpeedCommand(saved.OldKeyerSpeed);
+    } else if (query == TuneLpQuery) {
+        expected.OldTuneLP = stored;
+        command = TuneLpCommand(saved.OldTuneLP);
+    } else {
+        expected.OldVOX = stored;
+        command = VoxCommand(saved.OldVOX);
+    }
+    QCOMPARE(saved.OldKeyerSpeed, expected.OldKeyerSpeed);
+    QCOMPARE(saved.OldTuneLP, expected.OldTuneLP);
+    QCOMPARE(saved.OldVOX, expected.OldVOX);
+    QCOMPARE(command, restored);
+}
+
+void TestReplies::parseOtherQueries_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("result");
+    // Other answers are decoded by position alone and saved nowhere; nothing outside the
+    // input is read, and a reply no longer than the query is empty.
+    QTest::newRow("frequency") << "FA00014000000;"
+                               << "FA;"
+                               << "14000000";
+    QTest::newRow("reply as long as query") << "FA;"
+                                            << "FA;"
+                                            << "";
+    QTest::newRow("reply shorter than query") << "F"
+                                              << "FA;"
+                                              << "";
+    QTest::newRow("empty query") << "012;"
+                                 << ""
+                                 << "12;";
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "";
+    QTest::newRow("garbage") << "\xff?x;;"
+                             << "FA;"
+                             << "x;";
+}
+
+void TestReplies::parseOtherQueries()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, query);
+    QFETCH(QString, result);
+    const SavedRadioValues earlier{QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("0")};
+    SavedRadioValues saved = earlier;
+    QCOMPARE(ParseRadioRespones(reply, query, saved), result);
+    QCOMPARE(saved.OldKeyerSpeed, earlier.OldKeyerSpeed);
+    QCOMPARE(saved.OldTuneLP, earlier.OldTuneLP);
+    QCOMPARE(saved.OldVOX, earlier.OldVOX);
+}
+
+void TestReplies::unreadValueWarning_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("saved"); // the asked setting's value after the query
+    QTest::addColumn<bool>("testMode");
+    QTest::addColumn<bool>("quit");
+    QTest::addColumn<QString>("warning");
+    const QString none;
+    QTest::newRow("keyer read") << "KS;"
+                                << "24" << false << false << none;
+    QTest::newRow("keyer unread") << "KS;"
+                                  << "" << false << false
+                                  << "Could not read the keyer speed; it will not be restored.";
+    QTest::newRow("tune LP unread")
+        << "ME0069;"
+        << "" << false << false << "Could not read the TUNE LP level; it will not be restored.";
+    QTest::newRow("VOX unread") << "VXC;"
+                                << "" << false << false
+                                << "Could not read the VOX setting; it will not be restored.";
+    // What an earlier band of the run read is still put back after this band.
+    QTest::newRow("VOX unread, earlier band's kept") << "VXC;"
+                                                     << "0" << false << false << none;
+    QTest::newRow("dry run asks nothing") << "KS;"
+                                          << "" << true << false << none;
+    QTest::newRow("after an abort") << "ME0069;"
+                                    << "" << false << true << none;
+    QTest::newRow("other query") << "FA;"
+                                 << "" << false << false << none;
+}
+
+void TestReplies::unreadValueWarning()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, saved);
+    QFETCH(bool, testMode);
+    QFETCH(bool, quit);
+    QFETCH(QString, warning);
+    // Only the asked setting's value decides: the other two are known.
+    SavedRadioValues values{QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("0")};
+    if (query == KeyerSpeedQuery)
+        values.OldKeyerSpeed = saved;
+    else if (query == TuneLpQuery)
+        values.OldTuneLP = saved;
+    else if (query == VoxQuery)
+        values.OldVOX = saved;
+    PaceFlags flags;
+    flags.TestMode = testMode;
+    flags.Quit = quit;
+    QCOMPARE(UnreadValueWarning(query, values, flags), warning);
 }
 
 void TestReplies::takeFrames_data()
@@ -138,6 +257,15 @@ void TestReplies::answerFor_data()
                                    << "";
     QTest::newRow("letters in value") << QStringList{"KS02A;"} << "KS;"
                                       << "";
+    // A frame out of the documented form or range is passed over, so the watch goes on.
+    QTest::newRow("out of range, then valid") << QStringList{"KS024;", "KS999999;"} << "KS;"
+                                              << "KS024;";
+    QTest::newRow("two dots") << QStringList{"ME0069.1.5;"} << "ME0069;"
+                              << "";
+    QTest::newRow("vox two") << QStringList{"VXC2;"} << "VXC;"
+                             << "";
+    QTest::newRow("other query, digits and dots") << QStringList{"FA00014.000;"} << "FA;"
+                                                  << "FA00014.000;";
     QTest::newRow("unterminated") << QStringList{"KS024"} << "KS;"
                                   << "";
     QTest::newRow("longer command") << QStringList{"KSX024;"} << "KS;"

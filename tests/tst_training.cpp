@@ -10,7 +10,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
+
+namespace {
+
+// The colour the log shows `text` in; invalid when the log does not hold it.
+QColor logColourOf(TForm1 *form, const QString &text)
+{
+    const QTextCursor found = form->RichEdit1->document()->find(text);
+    return found.isNull() ? QColor() : found.charFormat().foreground().color();
+}
+
+} // namespace
 
 class TrainingTest : public QObject
 {
@@ -38,6 +51,8 @@ private slots:
     void abortDuringTheIdentificationSendsItWhole();
     void closingDuringAnAbortLetsTheRestoreFinish();
     void laterRunDoesNotRestoreStaleValues();
+    void unreadValuesAreNamedInRed_data();
+    void unreadValuesAreNamedInRed();
 };
 
 void TrainingTest::oneBandChangesAndRestoresTheRadio()
@@ -473,6 +488,51 @@ void TrainingTest::laterRunDoesNotRestoreStaleValues()
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QTRY_COMPARE_WITH_TIMEOUT(run.wire(), (QStringList{"BN4;", "MD3;", "TU0;LK0;"}), 30000);
+}
+
+void TrainingTest::unreadValuesAreNamedInRed_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<int>("keyerSpeed");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<QStringList>("restores");
+    const QString keyer =
+        QStringLiteral("Could not read the keyer speed; it will not be restored.");
+    QTest::newRow("radio that never answers")
+        << false << 20
+        << QStringList{keyer, "Could not read the TUNE LP level; it will not be restored.",
+                       "Could not read the VOX setting; it will not be restored."}
+        << QStringList{};
+    // KS999999; was once put back into the radio as it came.
+    QTest::newRow("keyer speed out of range")
+        << true << 999999 << QStringList{keyer} << QStringList{"ME0069.0010;", "VXC0;"};
+}
+
+void TrainingTest::unreadValuesAreNamedInRed()
+{
+    QFETCH(bool, answers);
+    QFETCH(int, keyerSpeed);
+    QFETCH(QStringList, warnings);
+    QFETCH(QStringList, restores);
+    k4sim::Options options = radioWith(keyerSpeed, 10, false);
+    options.noReplies = !answers;
+    Run run(options);
+    QVERIFY(run.connectAndForget());
+    run.check({5});
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    QCOMPARE(run.w.log().count(QStringLiteral("Could not read")), warnings.size());
+    for (const QString &warning : warnings)
+        QCOMPARE(logColourOf(run.form(), warning), TForm1::clRed);
+
+    // Only what was read goes back: after the last stop's unlock come the restores alone.
+    // The last two lines are the empty ones before the restores and with "DONE.".
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire().count(QString()), 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.wire().last().isEmpty(), 5000);
+    const QStringList wire = run.wire();
+    QStringList sentBack = wire.mid(wire.lastIndexOf(QStringLiteral("LK0;")) + 1);
+    sentBack.removeAll(QString());
+    QCOMPARE(sentBack, restores);
 }
 
 QTEST_MAIN(TrainingTest)

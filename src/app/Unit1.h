@@ -170,6 +170,8 @@ private:
     void SendStopTransmit();
     void StopTransmitNow(const QString &notice);
     void TrainBand(int i, bool stepByStep, bool &leaveRun);
+    // After a query: names in red a setting the run will not be able to put back.
+    void WarnIfUnread(const QString &query);
     void ShowInfoWindow(QDialog *window);
     void SendIdentification();
 

@@ -6,6 +6,7 @@
 #include "app/SpinEdit.h"
 #include "app/Unit1.h"
 #include "radio/K4Commands.h"
+#include "radio/ReplyParser.h"
 #include "training/BandPlan.h"
 #include "training/Progress.h"
 #include "util/CallSign.h"
@@ -49,6 +50,13 @@ void TForm1::IncrementProgress()
     ProgressBar->repaint();
     ProgressBarLabel->setText(ProgressLabel(st.pbPosition, st.pbMax));
     WinTaskbar1->setValue(st.pbPosition);
+}
+
+void TForm1::WarnIfUnread(const QString &query)
+{
+    const QString warning = UnreadValueWarning(query, st, st);
+    if (!warning.isEmpty())
+        LogAppendLine(warning, clRed);
 }
 
 void TForm1::TuneBtnClick(QObject *Sender)
@@ -193,6 +201,7 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     // Each setting counts as changed from the moment its command is written: an abort
     // during the pause after it must put it back.
     GetRadioResponse(QStringLiteral("Requesting CW keyer speed."), KeyerSpeedQuery, 500);
+    WarnIfUnread(KeyerSpeedQuery);
     if (st.OldKeyerSpeed != speed) {
         st.KeyerSpeedChanged = !st.Quit || st.KeyerSpeedChanged;
         SendMessage(QStringLiteral("Set keyer speed to ") + speed + QStringLiteral(" WPM."),
@@ -200,6 +209,7 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     }
 
     GetRadioResponse(QStringLiteral("Requesting TUNE LP level."), TuneLpQuery, 500);
+    WarnIfUnread(TuneLpQuery);
     const QString watts = QString::number(st.Checked.watts);
     if (st.OldTuneLP != watts) {
         st.TuneLPChanged = !st.Quit || st.TuneLPChanged;
@@ -208,6 +218,7 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     }
 
     GetRadioResponse(QStringLiteral("Requesting VOX setting."), VoxQuery, 500);
+    WarnIfUnread(VoxQuery);
     if (st.OldVOX == QLatin1String("0")) {
         st.VOXChanged = !st.Quit || st.VOXChanged;
         SendMessage(QStringLiteral("Turning on VOX."), VoxCommand(QStringLiteral("1")), 500);

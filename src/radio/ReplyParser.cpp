@@ -1,8 +1,71 @@
 #include "radio/ReplyParser.h"
 
+#include "radio/K4Commands.h"
+
+namespace {
+
+bool IsDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// `reply` is `head`, then `digits` decimal digits, then ";".
+bool HasDigitsAfter(QStringView reply, QLatin1String head, qsizetype digits)
+{
+    if (reply.size() != head.size() + digits + 1 || !reply.startsWith(head) ||
+        !reply.endsWith(QLatin1Char(';')))
+        return false;
+    for (qsizetype k = head.size(); k < head.size() + digits; ++k) {
+        if (!IsDigit(reply.at(k)))
+            return false;
+    }
+    return true;
+}
+
+// The answers to the three queries a run makes are later sent back into the radio as
+// they are, so only the shapes and ranges the radio documents count as answers.
+bool IsDocumentedAnswer(QStringView reply, const QString &query)
+{
+    if (query == KeyerSpeedQuery) {
+        if (!HasDigitsAfter(reply, QLatin1String("KS"), 3))
+            return false;
+        const int wpm = reply.mid(2, 3).toInt();
+        return wpm >= 8 && wpm <= 100;
+    }
+    if (query == TuneLpQuery)
+        return HasDigitsAfter(reply, QLatin1String("ME0069."), 4);
+    if (query == VoxQuery)
+        return reply == QLatin1String("VXC0;") || reply == QLatin1String("VXC1;");
+    return false;
+}
+
+// `frame` is `command`, then only digits or "." (at least one), then ";".
+bool IsNumericAnswer(QStringView frame, QStringView command)
+{
+    const qsizetype valueEnd = frame.size() - 1; // index of the final ";"
+    if (valueEnd <= command.size() || !frame.startsWith(command) ||
+        frame.at(valueEnd) != QLatin1Char(';'))
+        return false;
+    for (qsizetype k = command.size(); k < valueEnd; ++k) {
+        if (!IsDigit(frame.at(k)) && frame.at(k) != QLatin1Char('.'))
+            return false;
+    }
+    return true;
+}
+
+bool IsRestoredQuery(const QString &query)
+{
+    return query == KeyerSpeedQuery || query == TuneLpQuery || query == VoxQuery;
+}
+
+} // namespace
+
 QString ParseRadioRespones(const QString &TempStr, const QString &LastCommand,
                            SavedRadioValues &saved)
 {
+    if (IsRestoredQuery(LastCommand) && !IsDocumentedAnswer(TempStr, LastCommand))
+        return QString();
+
     const qsizetype l = LastCommand.size();
     const qsizetype n = TempStr.size();
 
@@ -37,6 +100,25 @@ QString ParseRadioRespones(const QString &TempStr, const QString &LastCommand,
                (value == QLatin1String("1") ? QStringLiteral("On.)") : QStringLiteral("Off.)"));
     }
     return value;
+}
+
+QString UnreadValueWarning(const QString &query, const SavedRadioValues &saved,
+                           const PaceFlags &flags)
+{
+    // A dry run asks nothing, and after an abort nothing more is asked or restored.
+    if (flags.TestMode || flags.Quit)
+        return QString();
+    const char *setting = nullptr;
+    if (query == KeyerSpeedQuery && saved.OldKeyerSpeed.isEmpty())
+        setting = "the keyer speed";
+    else if (query == TuneLpQuery && saved.OldTuneLP.isEmpty())
+        setting = "the TUNE LP level";
+    else if (query == VoxQuery && saved.OldVOX.isEmpty())
+        setting = "the VOX setting";
+    if (!setting)
+        return QString();
+    return QStringLiteral("Could not read ") + QLatin1String(setting) +
+           QStringLiteral("; it will not be restored.");
 }
 
 namespace {
@@ -78,19 +160,10 @@ QString AnswerFor(const QStringList &frames, const QString &query)
     if (command.isEmpty())
         return QString();
 
+    const bool restored = IsRestoredQuery(query);
     for (auto it = frames.crbegin(); it != frames.crend(); ++it) {
-        const QString &frame = *it;
-        const qsizetype valueEnd = frame.size() - 1; // index of the final ";"
-        if (valueEnd <= command.size() || !frame.startsWith(command) ||
-            frame.at(valueEnd) != QLatin1Char(';'))
-            continue;
-        bool numeric = true;
-        for (qsizetype k = command.size(); k < valueEnd && numeric; ++k) {
-            const QChar c = frame.at(k);
-            numeric = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
-        }
-        if (numeric)
-            return frame;
+        if (restored ? IsDocumentedAnswer(*it, query) : IsNumericAnswer(*it, command))
+            return *it;
     }
     return QString();
 }
