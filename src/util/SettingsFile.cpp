@@ -1,8 +1,15 @@
 #include "util/SettingsFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,15 +45,107 @@ QString FromCp1252(const QByteArray &bytes)
     return text;
 }
 
-QString DecodeSettings(QByteArray bytes)
+// `cut`: the bytes are the first part of a longer file, so a character they end in the
+// middle of is dropped rather than taken for a sign of Windows-1252.
+QString DecodeSettings(QByteArray bytes, bool cut)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        cut ? QStringConverter::Flag::Default : QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
     return FromCp1252(bytes);
+}
+
+// Opens `path` without blocking (a FIFO waits for a writer in a plain open(), where not
+// even a termination signal ends the wait) and keeps the descriptor only when it is a
+// regular file, so a device or a FIFO with the file's name is never read or written.
+int OpenRegularFile(const QString &path, int access)
+{
+    int fd;
+    do
+        fd =
+            ::open(QFile::encodeName(path).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Up to `limit` bytes from the start of the file; `cut` when there is more.
+bool ReadHead(const QString &path, qsizetype limit, QByteArray &bytes, bool &cut)
+{
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    bytes.resize(limit + 1);
+    qsizetype got = 0;
+    bool ok = true;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n > 0)
+            got += n;
+        else if (n == 0)
+            break;
+        else if (errno != EINTR) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    cut = got > limit;
+    bytes.truncate(std::min(got, limit));
+    return ok;
+}
+
+bool WriteAtomically(const QString &path, const QByteArray &bytes, QString &reason)
+{
+    QSaveFile file(path);
+    // Qt's own fallback truncates the old file before writing; WriteInPlace does not.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        reason = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Overwrites the existing regular file, then cuts it to the new length: until the cut the
+// file is never shorter than before, and overwriting needs no new room on the disk.
+bool WriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    const int fd = OpenRegularFile(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;
+    }
+    bool ok = done == bytes.size() && ::ftruncate(fd, bytes.size()) == 0;
+    ok = ::fsync(fd) == 0 && ok;
+    return ::close(fd) == 0 && ok;
 }
 
 bool Fail(QString *error, const QString &reason)
@@ -82,10 +181,11 @@ QString SettingsFilePath(const QString &preferredDir)
 
 bool ReadSettingsFile(const QString &path, SettingsValues &values)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    bool cut = false;
+    if (!ReadHead(path, MaxSettingsFileSize, bytes, cut))
         return false;
-    const QString text = DecodeSettings(file.readAll());
+    const QString text = DecodeSettings(bytes, cut);
 
     QString *const fields[] = {&values.CallSign, &values.SerialNumber, &values.Watts,
                                &values.Seconds, &values.CWspeed};
@@ -116,23 +216,25 @@ bool WriteSettingsFile(const QString &path, const SettingsValues &values, QStrin
                                      &values.Seconds, &values.CWspeed};
     QByteArray bytes;
     for (const QString *field : fields) {
-        if (field->contains(QLatin1Char('\r')) || field->contains(QLatin1Char('\n')))
-            return Fail(error, QStringLiteral("A value holds a line break."));
-        bytes += field->toUtf8();
+        QString line = *field;
+        line.remove(QLatin1Char('\r'));
+        line.remove(QLatin1Char('\n'));
+        bytes += line.toUtf8();
         bytes += "\r\n";
     }
 
-    QSaveFile file(path);
-    // Writing in place when the folder forbids new files would truncate the old file first.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail(error, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Fail(error, reason);
-    }
-    if (!file.commit())
-        return Fail(error, file.errorString());
-    return true;
+    // Renaming over a FIFO or a link to a device would replace it, and writing into one
+    // could block: only a regular file, or none yet, is written.
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile())
+        return Fail(error, QStringLiteral("Not a regular file."));
+
+    QString reason;
+    if (WriteAtomically(path, bytes, reason))
+        return true;
+    // A folder that takes no new file may still hold a writable one: the operator's change
+    // is worth more than the atomic replacement.
+    if (existing.isFile() && WriteInPlace(path, bytes))
+        return true;
+    return Fail(error, reason);
 }

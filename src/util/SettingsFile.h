@@ -24,16 +24,23 @@ QString PreferredDirFor(const QString &workingDir);
 // preferredDir + "/Quillmere.ini", or the bare "Quillmere.ini" when preferredDir is empty.
 QString SettingsFilePath(const QString &preferredDir);
 
-// Reads the file into `values`. False when it cannot be opened (missing or unreadable);
-// lines missing at the end leave their fields empty and lines past the fifth are ignored.
+// The file holds five short lines; only this much of it is read.
+constexpr qsizetype MaxSettingsFileSize = 64 * 1024;
+
+// Reads the file into `values`. False when it cannot be opened (missing or unreadable) or
+// is not a regular file: a FIFO or a device with its name is neither waited for nor read.
+// Only the first MaxSettingsFileSize bytes count; a line longer than that is cut.
+// Lines missing at the end leave their fields empty and lines past the fifth are ignored.
 // A file that is valid UTF-8 is read as such (a leading BOM skipped), any other as
 // Windows-1252, so files saved by Windows programs in that code page load too. Lines may
 // end in CR LF, LF or CR.
 bool ReadSettingsFile(const QString &path, SettingsValues &values);
 
-// Writes the five lines as UTF-8 with CR LF ends, atomically: through a temporary file in
-// the same folder renamed over the old one, so a crash, a full disk or a second instance
-// never leaves a truncated file. False (old file untouched, the reason in *error) on any
-// failure, and also when a value holds a line break, since that would shift every later
-// field to the wrong line on the next start.
+// Writes the five lines as UTF-8 with CR LF ends. CR and LF inside a value are dropped, so
+// they cannot shift the later values to the wrong lines. Atomically where the folder
+// allows it: through a temporary file in the same folder renamed over the old one, so a
+// crash, a full disk or a second instance never leaves a truncated file. Where the folder
+// takes no new file but the file itself is writable, the file is overwritten in place.
+// False (the reason in *error) on failure; a path that exists but is not a regular file
+// (a FIFO, a device or a link to one) is never written.
 bool WriteSettingsFile(const QString &path, const SettingsValues &values, QString *error = nullptr);
