@@ -7,6 +7,8 @@ QUILLMERE_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev dbu
 # programs whose libraries become dependencies), and checking it.
 QUILLMERE_PACKAGING_PACKAGES=(dpkg-dev file)
 QUILLMERE_PACKAGE_CHECKERS=(lintian appstream desktop-file-utils)
+# The fuzz targets: clang and its libFuzzer runtime (their recommended extras are not needed).
+QUILLMERE_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -19,6 +21,7 @@ as_root() {
     fi
 }
 
+# Extra apt-get options for one call, e.g. QUILLMERE_APT_OPTIONS=--no-install-recommends.
 install_missing_packages() {
     local missing=()
     local pkg
@@ -29,7 +32,8 @@ install_missing_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
     as_root apt-get update -qq &&
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+            ${QUILLMERE_APT_OPTIONS:-} "${missing[@]}"
 }
 
 # build_quillmere BUILD_DIR [extra cmake arguments...]

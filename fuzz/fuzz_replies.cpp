@@ -1,0 +1,71 @@
+// The radio's output as the reply watch sees it: framing, picking the answer to each query
+// and decoding it. Whatever arrives, a saved value must be one the radio can take back.
+
+#include "radio/K4Commands.h"
+#include "radio/ReplyParser.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+bool IsDigits(const QString &s)
+{
+    for (const QChar c : s) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// A keyer speed of 8 to 100 WPM, TUNE LP watts of at most four digits, VOX "0" or "1"; or
+// still the marker that stands for "never answered".
+void RequireRestorable(const SavedRadioValues &saved, const QString &unset)
+{
+    if (saved.OldKeyerSpeed != unset) {
+        Require(IsDigits(saved.OldKeyerSpeed));
+        const int wpm = saved.OldKeyerSpeed.toInt();
+        Require(wpm >= 8 && wpm <= 100);
+    }
+    if (saved.OldTuneLP != unset)
+        Require(IsDigits(saved.OldTuneLP) && saved.OldTuneLP.size() <= 4);
+    if (saved.OldVOX != unset)
+        Require(saved.OldVOX == QLatin1String("0") || saved.OldVOX == QLatin1String("1"));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    // The link hands over bytes one to a character.
+    const QString input =
+        QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    QString pending = input;
+    const QStringList frames = TakeFrames(pending);
+    Require(pending.size() <= MaxPendingReply);
+    for (const QString &frame : frames)
+        Require(frame.size() > 1 && frame.endsWith(QLatin1Char(';')) &&
+                frame.indexOf(QLatin1Char(';')) == frame.size() - 1);
+
+    const QString unset = QStringLiteral("*");
+    for (const QString &query :
+         {KeyerSpeedQuery, TuneLpQuery, VoxQuery, QStringLiteral("FA;"), QString()}) {
+        const QString answer = AnswerFor(frames, query);
+        Require(answer.isEmpty() || frames.contains(answer));
+        SavedRadioValues saved{unset, unset, unset};
+        ParseRadioRespones(answer, query, saved);
+        // The raw input too: the decoder must hold on its own, not only behind the framing.
+        ParseRadioRespones(input, query, saved);
+        RequireRestorable(saved, unset);
+    }
+    return 0;
+}
