@@ -58,6 +58,7 @@ private slots:
     void desktopFolderRedirects_data();
     void desktopFolderRedirects();
     void unwritableFolderShowsTheError();
+    void lineBreakInAFieldKeepsEveryValue();
     void decliningTheDisclaimerWritesNothing();
     void closingDuringTheDisclaimerKeepsTheFile();
 };
@@ -280,6 +281,27 @@ void FieldsTest::unwritableFolderShowsTheError()
     form.SaveSettings();
     QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Error writing to \"Quillmere.ini\"")});
     QCOMPARE(dialogs.shown.first().kind, DlgType::Error);
+}
+
+void FieldsTest::lineBreakInAFieldKeepsEveryValue()
+{
+    // Text set by another program (or pasted) may hold a line break; it once cost the save
+    // all five values and showed the write error.
+    QTemporaryDir folder;
+    WorkingFolder here(folder.path());
+    DialogRecorder dialogs;
+    TForm1 form;
+    form.st.PreferredDir = folder.path();
+    form.CallSign->setText(QStringLiteral("K1ABC"));
+    form.SerialNumber->setText(QStringLiteral("127.0.0.1\r\n"));
+    form.Watts->setText(QStringLiteral("25"));
+    form.Seconds->setText(QStringLiteral("12"));
+    form.CWspeed->setText(QStringLiteral("20"));
+    QVERIFY(form.SerialNumber->text().contains(QLatin1Char('\n')));
+    form.SaveSettings();
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(readFile(folder.filePath("Quillmere.ini")),
+             QByteArray("K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n"));
 }
 
 void FieldsTest::decliningTheDisclaimerWritesNothing()
