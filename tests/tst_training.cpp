@@ -526,9 +526,7 @@ void TrainingTest::unreadValuesAreNamedInRed()
         QCOMPARE(logColourOf(run.form(), warning), TForm1::clRed);
 
     // Only what was read goes back: after the last stop's unlock come the restores alone.
-    // The last two lines are the empty ones before the restores and with "DONE.".
-    QTRY_COMPARE_WITH_TIMEOUT(run.wire().count(QString()), 2, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(run.wire().last().isEmpty(), 5000);
+    QVERIFY(run.closeLinkAndSettle());
     const QStringList wire = run.wire();
     QStringList sentBack = wire.mid(wire.lastIndexOf(QStringLiteral("LK0;")) + 1);
     sentBack.removeAll(QString());

@@ -39,8 +39,9 @@ bool ReadSettingsFile(const QString &path, SettingsValues &values);
 // Writes the five lines as UTF-8 with CR LF ends. CR and LF inside a value are dropped, so
 // they cannot shift the later values to the wrong lines. Atomically where the folder
 // allows it: through a temporary file in the same folder renamed over the old one, so a
-// crash, a full disk or a second instance never leaves a truncated file. Where the folder
-// takes no new file but the file itself is writable, the file is overwritten in place.
-// False (the reason in *error) on failure; a path that exists but is not a regular file
-// (a FIFO, a device or a link to one) is never written.
+// crash, a full disk or a second instance never leaves a truncated file. When that fails
+// (a folder that takes no new file, for one) and the file itself is writable, the file is
+// overwritten in place, so the change is not lost. False (the reason the atomic write
+// failed in *error) when neither works; a path that exists but is not a regular file (a
+// FIFO, a device or a link to one) is never written.
 bool WriteSettingsFile(const QString &path, const SettingsValues &values, QString *error = nullptr);
