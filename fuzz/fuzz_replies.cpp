@@ -4,10 +4,11 @@
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
 
+#include "Require.h"
+
 #include <QString>
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -18,12 +19,6 @@ bool IsDigits(const QString &s)
             return false;
     }
     return true;
-}
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
 }
 
 // A keyer speed of 8 to 100 WPM, TUNE LP watts of at most four digits, VOX "0" or "1"; or

@@ -3,20 +3,15 @@
 
 #include "util/SettingsFile.h"
 
+#include "Require.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 QStringList Fields(const SettingsValues &v)
 {

@@ -3,20 +3,12 @@
 #include "util/CallSign.h"
 #include "util/Strings.h"
 
+#include "Require.h"
+
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-
-namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
