@@ -60,14 +60,27 @@ bool windowIsIdle(TForm1 *form)
            form->ProgressBarLabel->text() == QLatin1String("0%");
 }
 
-Run::Run(k4sim::Options options) : w(options, kDivisor)
+Run::Run(k4sim::Options options) : w(options, kDivisor), m_radioAnswers(!options.noReplies)
 {
     QLocale::setDefault(QLocale::c());
     form()->CallSign->setText(QStringLiteral("K1ABC"));
     form()->Watts->setText(QStringLiteral("30"));
     form()->Seconds->setText(QStringLiteral("15"));
     form()->CWspeed->setText(QStringLiteral("24"));
-    SetDelayObserverForTests([this](int ms) { steps.append({lastLogCommand(form()), ms}); });
+    SetDelayObserverForTests([this](int ms) {
+        const QString step = lastLogCommand(form());
+        steps.append({step, ms});
+        // A query's pause is 25 ms here, and a loaded machine may not let the radio's
+        // thread answer that soon. The run's path must not depend on it: before the
+        // query's pause, wait until the answer (or whatever the radio said) was taken.
+        const bool query = step.endsWith(QLatin1Char('\t') + form()->st.LastCommand);
+        if (!m_radioAnswers || !query || !form()->Watching.isActive())
+            return;
+        const auto replies = [this] { return w.log().count(QStringLiteral("  Reply: ")); };
+        const int before = replies();
+        [[maybe_unused]] const bool answered = QTest::qWaitFor(
+            [&] { return !form()->Watching.isActive() || replies() > before; }, 30000);
+    });
 }
 
 Run::~Run()

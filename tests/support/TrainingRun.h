@@ -49,4 +49,7 @@ public:
     DialogRecorder dialogs;
     WindowUnderTest w;
     QList<Step> steps;
+
+private:
+    bool m_radioAnswers;
 };
