@@ -72,7 +72,7 @@ void ConnectionTest::connectAndDisconnect()
     form->CallSign->setText(QStringLiteral("K1ABC"));
 
     QVERIFY(w.connect());
-    QCOMPARE(form->StatusLight->BrushColor(), TForm1::clGreen);
+    QCOMPARE(form->StatusLight->BrushColor(), TForm1::StatusGreen);
     QVERIFY(w.log().split('\n').contains(QStringLiteral("  Connected.")));
     QVERIFY(!form->ConnectBtn->isEnabled());
     QVERIFY(allBandBoxesEnabled(form, true));
@@ -86,7 +86,7 @@ void ConnectionTest::connectAndDisconnect()
     form->SerialNumber->setText(QStringLiteral("127.0.0.2"));
     form->SerialNumberExit();
     QVERIFY(!form->Client1.Connected());
-    QCOMPARE(form->StatusLight->BrushColor(), TForm1::clRed);
+    QCOMPARE(form->StatusLight->BrushColor(), TForm1::StatusRed);
     QCOMPARE(w.log().count(QStringLiteral("  Disconnected.")), 1);
     QVERIFY(form->ConnectBtn->isEnabled());
     QVERIFY(dialogs.shown.isEmpty());
@@ -115,7 +115,7 @@ void ConnectionTest::failedConnectionShowsOneWarning()
     QCOMPARE(dialogs.texts(), QStringList{kConnectFailed});
     QCOMPARE(dialogs.shown.first().kind, DlgType::Warning);
     QCOMPARE(dialogs.shown.first().buttons, QStringList{QStringLiteral("OK")});
-    QCOMPARE(w.form->StatusLight->BrushColor(), TForm1::clRed);
+    QCOMPARE(w.form->StatusLight->BrushColor(), TForm1::StatusRed);
     QVERIFY(!w.log().contains(QStringLiteral("Connected.")));
 }
 
@@ -141,7 +141,7 @@ void ConnectionTest::emptySerialOnlyDropsTheLink()
     w.form->SerialNumber->clear();
     w.form->AttemptConnection();
     QVERIFY(!w.form->Client1.Connected());
-    QCOMPARE(w.form->StatusLight->BrushColor(), TForm1::clRed);
+    QCOMPARE(w.form->StatusLight->BrushColor(), TForm1::StatusRed);
     QVERIFY(dialogs.shown.isEmpty());
 }
 
@@ -153,7 +153,7 @@ void ConnectionTest::radioClosingTheLinkIsShown()
     QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
     w.radio.dropClient();
     // Found closed by the socket's own notice, or at the latest by the next write.
-    QTRY_COMPARE_WITH_TIMEOUT(w.form->StatusLight->BrushColor(), TForm1::clRed, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.form->StatusLight->BrushColor(), TForm1::StatusRed, 5000);
     QVERIFY(!w.form->Client1.WriteLn(QStringLiteral("KS;")));
     QCOMPARE(w.log().count(QStringLiteral("  Disconnected.")), 1);
     QVERIFY(w.form->ConnectBtn->isEnabled());

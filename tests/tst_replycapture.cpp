@@ -91,7 +91,7 @@ void ReplyCaptureTest::linkThatDropsIsReportedOnce()
     QTest::qWait(2 * watchLimit); // the slow watch would repeat the error here
     QCOMPARE(dialogs.texts(), QStringList{kLinkLost});
     QCOMPARE(w.log().count(QStringLiteral("  Disconnected.")), 1);
-    QCOMPARE(w.form->StatusLight->BrushColor(), TForm1::clRed);
+    QCOMPARE(w.form->StatusLight->BrushColor(), TForm1::StatusRed);
     QVERIFY(!w.form->Watching.isActive() && !w.form->StopWatching.isActive());
 }
 

@@ -280,7 +280,7 @@ void TrainingTest::linkDropsInTheMiddleOfABand()
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
     QCOMPARE(run.dialogs.count(kLinkLost), 1);
-    QCOMPARE(run.form()->StatusLight->BrushColor(), TForm1::clRed);
+    QCOMPARE(run.form()->StatusLight->BrushColor(), TForm1::StatusRed);
     QCOMPARE(run.w.log().count("  Disconnected."), 1);
     QVERIFY(run.form()->ConnectBtn->isEnabled());
     QVERIFY(windowIsIdle(run.form()));

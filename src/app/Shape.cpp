@@ -4,6 +4,12 @@
 
 Shape::Shape(Kind kind, QWidget *parent) : QWidget(parent), m_kind(kind) {}
 
+void Shape::setKind(Kind kind)
+{
+    m_kind = kind;
+    update();
+}
+
 void Shape::SetBrushColor(const QColor &color)
 {
     m_brush = color;

@@ -8,14 +8,21 @@
 class Shape : public QWidget
 {
     Q_OBJECT
+    // Settable from a form file.
+    Q_PROPERTY(Kind kind READ kind WRITE setKind)
 public:
     enum Kind
     {
         Rectangle,
         RoundSquare
     };
+    Q_ENUM(Kind)
 
+    explicit Shape(QWidget *parent = nullptr) : Shape(Rectangle, parent) {}
     explicit Shape(Kind kind, QWidget *parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    void setKind(Kind kind);
 
     QColor BrushColor() const { return m_brush; }
     void SetBrushColor(const QColor &color);

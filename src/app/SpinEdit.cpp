@@ -5,13 +5,40 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 
-SpinEdit::SpinEdit(int minValue, int maxValue, int value, QWidget *parent)
-    : QLineEdit(parent), m_min(minValue), m_max(maxValue)
+SpinEdit::SpinEdit(QWidget *parent) : QLineEdit(parent)
 {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+SpinEdit::SpinEdit(int minValue, int maxValue, int value, QWidget *parent) : SpinEdit(parent)
+{
+    m_min = minValue;
+    m_max = maxValue;
     SetValue(value);
+}
+
+QSize SpinEdit::sizeHint() const
+{
+    // Three digits and a little air, inside the frame and margins the style draws.
+    const QFontMetrics metrics = fontMetrics();
+    const QMargins margins = textMargins();
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QSize content(metrics.horizontalAdvance(QStringLiteral("000")) +
+                            metrics.averageCharWidth() + margins.left() + margins.right() + 4,
+                        QLineEdit::sizeHint().height());
+    const QSize styled = style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, this);
+    return {styled.width(), QLineEdit::sizeHint().height()};
+}
+
+QSize SpinEdit::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 bool SpinEdit::parse(int *value) const

@@ -10,17 +10,29 @@
 class SpinEdit : public QLineEdit
 {
     Q_OBJECT
+    // Settable from a form file, in this order.
+    Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
+    Q_PROPERTY(int MaxValue READ MaxValue WRITE SetMaxValue)
+    Q_PROPERTY(int Value READ Value WRITE SetValue)
 public:
+    explicit SpinEdit(QWidget *parent = nullptr);
     explicit SpinEdit(int minValue, int maxValue, int value, QWidget *parent = nullptr);
 
     int MinValue() const { return m_min; }
     int MaxValue() const { return m_max; }
+    void SetMinValue(int value) { m_min = value; }
+    void SetMaxValue(int value) { m_max = value; }
     // The number in the field clamped into the range, or MinValue when the text is not a
     // number.
     int Value() const;
     void SetValue(int value);
     // Puts a number that lies outside the range back into it; other texts stay.
     void ClampIntoRange();
+
+    // Wide enough for three digits, whatever the font: the field does not grow with the
+    // window.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -30,6 +42,6 @@ private:
     bool parse(int *value) const;
     void step(int delta);
 
-    int m_min;
-    int m_max;
+    int m_min = 0;
+    int m_max = 0;
 };

@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/Accessibility.h"
 #include "app/Dialogs.h"
 #include "app/Shape.h"
 #include "app/SpinEdit.h"
@@ -24,11 +25,8 @@
 
 TForm1 *Form1 = nullptr;
 
-const QColor TForm1::clBlack(0x00, 0x00, 0x00);
-const QColor TForm1::clGray(0x80, 0x80, 0x80);
-const QColor TForm1::clGreen(0x00, 0x80, 0x00);
-const QColor TForm1::clBlue(0x00, 0x00, 0xFF);
-const QColor TForm1::clRed(0xFF, 0x00, 0x00);
+const QColor TForm1::StatusRed(0xFF, 0x00, 0x00);
+const QColor TForm1::StatusGreen(0x00, 0x80, 0x00);
 
 namespace {
 
@@ -42,23 +40,6 @@ const char kDisclaimer[] =
     "risk, and that you will be solely responsible for any, and all, damage to your computer, or "
     "any associated systems related to the use of this software.  You further agree to hold the "
     "author harmless in any and all legal matters arising from the use of this software.";
-
-QFrame *makePanel(QWidget *parent)
-{
-    auto *panel = new QFrame(parent);
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setFrameShadow(QFrame::Raised);
-    return panel;
-}
-
-QLabel *makeHeading(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 // Hidden labels keep their place, so the progress group does not jump when a run starts.
 void keepPlaceWhenHidden(QWidget *widget)
@@ -98,10 +79,9 @@ private:
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), WinTaskbar1(CreateTaskbarProgress())
 {
-    setObjectName(QStringLiteral("Form1"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
-    buildWindow();
-    buildMenu();
+    InstallAccessibleInterfaces();
+    setupUi(this);
+    setUpWindow();
 
     Loading.setInterval(1500);
     Watching.setInterval(100);
@@ -123,200 +103,47 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
-void TForm1::buildWindow()
+// What the form file cannot say: icons from the style, the parts of the progress track,
+// the log's first line and tab stop, and the handlers.
+void TForm1::setUpWindow()
 {
-    auto *central = new QWidget(this);
-    setCentralWidget(central);
-    auto *outer = new QVBoxLayout(central);
+    TuneBtn->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-start"),
+                                      style()->standardIcon(QStyle::SP_MediaPlay)));
+    ManualTuneBtn->setIcon(QIcon::fromTheme(QStringLiteral("media-skip-forward"),
+                                            style()->standardIcon(QStyle::SP_MediaSkipForward)));
+    ProgressBar = ProgressBarBkg->Fill();
+    ProgressBarLabel = ProgressBarBkg->Label();
 
-    // Settings group.
-    Panel1 = makePanel(central);
-    Panel1->setMinimumSize(393, 249);
-    auto *settings = new QGridLayout(Panel1);
-    Label8 = makeHeading(QStringLiteral("Settings"), Panel1);
-    Label8->setAlignment(Qt::AlignCenter);
-    settings->addWidget(Label8, 0, 0, 1, 3);
+    const int lightSide = StatusText->sizeHint().height();
+    StatusLight->setFixedSize(lightSide, lightSide);
+    ShowLinkState(false);
 
-    Label4 = new QLabel(QStringLiteral("Call (to ID during trx):"), Panel1);
-    CallSign = new QLineEdit(Panel1);
-    CallSign->setObjectName(QStringLiteral("CallSign"));
-    // The hint is kept for screen readers; the window does not show it as a tooltip.
-    CallSign->setAccessibleDescription(
-        QStringLiteral("Your call sign is needed to id when transmitting"));
-    settings->addWidget(Label4, 1, 0);
-    settings->addWidget(CallSign, 1, 1, 1, 2);
-
-    Label5 = new QLabel(QStringLiteral("K4 Serial Number or IP:"), Panel1);
-    SerialNumber = new QLineEdit(Panel1);
-    SerialNumber->setObjectName(QStringLiteral("SerialNumber"));
-    SerialNumber->setToolTip(QStringLiteral("Your Serial # can be found in your on-screen menu "
-                                            "and finding \"Radio Serial Number.\""));
-    settings->addWidget(Label5, 2, 0);
-    settings->addWidget(SerialNumber, 2, 1, 1, 2);
-
-    Label2 = new QLabel(QStringLiteral("Connection Status:"), Panel1);
-    StatusLight = new Shape(Shape::RoundSquare, Panel1);
-    StatusLight->setObjectName(QStringLiteral("StatusLight"));
-    StatusLight->setFixedSize(20, 20);
-    StatusLight->SetBrushColor(clRed);
-    ConnectBtn = new QPushButton(QStringLiteral("Test Connection"), Panel1);
-    ConnectBtn->setObjectName(QStringLiteral("ConnectBtn"));
-    ConnectBtn->setEnabled(false);
-    settings->addWidget(Label2, 3, 0);
-    settings->addWidget(StatusLight, 3, 1, Qt::AlignLeft);
-    settings->addWidget(ConnectBtn, 3, 2);
-
-    Label14 = new QLabel(QStringLiteral("Watts needed to train:"), Panel1);
-    Watts = new SpinEdit(7, 30, 30, Panel1);
-    Watts->setObjectName(QStringLiteral("Watts"));
-    Watts->setToolTip(QStringLiteral("Allows from 7 to 30 watts."));
-    settings->addWidget(Label14, 4, 0);
-    settings->addWidget(Watts, 4, 1);
-
-    Label10 = new QLabel(QStringLiteral("Seconds needed to train:"), Panel1);
-    Seconds = new SpinEdit(10, 24, 15, Panel1);
-    Seconds->setObjectName(QStringLiteral("Seconds"));
-    Seconds->setToolTip(QStringLiteral("Allows from 10 to 30 seconds"));
-    settings->addWidget(Label10, 5, 0);
-    settings->addWidget(Seconds, 5, 1);
-
-    Label1 = new QLabel(QStringLiteral("CW Speed when IDing"), Panel1);
-    CWspeed = new SpinEdit(10, 24, 24, Panel1);
-    CWspeed->setObjectName(QStringLiteral("CWspeed"));
-    CWspeed->setToolTip(QStringLiteral("Allows from 10 to 30 WPM"));
-    settings->addWidget(Label1, 6, 0);
-    settings->addWidget(CWspeed, 6, 1);
-    settings->setRowStretch(7, 1);
-
-    // Band group: three columns, top to bottom.
-    Panel2 = makePanel(central);
-    Panel2->setMinimumSize(194, 249);
-    auto *bands = new QGridLayout(Panel2);
-    Label9 = makeHeading(QStringLiteral("Bands"), Panel2);
-    Label9->setAlignment(Qt::AlignCenter);
-    bands->addWidget(Label9, 0, 0, 1, 3);
-    static const int column[12] = {0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2};
-    static const int row[12] = {0, 1, 2, 3, 4, 1, 2, 3, 1, 2, 3, 4};
-    for (int n = 1; n <= BandCount; ++n) {
-        // The 6 m caption keeps its leading blank: the run's log line is built from it.
-        const QString caption = n == 11 ? QStringLiteral(" 6m") : frequency[n - 1].band;
-        auto *box = new QCheckBox(caption, Panel2);
-        box->setObjectName(QStringLiteral("CheckBox%1").arg(n));
-        connect(box, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
-        bands->addWidget(box, row[n], column[n]);
-    }
-    bands->setRowStretch(5, 1);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(Panel1, 2);
-    top->addWidget(Panel2, 1);
-    outer->addLayout(top);
-
-    // Training buttons.
-    TuneBtn = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay),
-                              QStringLiteral("&Auto-Train Tuner"), central);
-    TuneBtn->setObjectName(QStringLiteral("TuneBtn"));
-    TuneBtn->setToolTip(
-        QStringLiteral("Automatically cycle through each frequency for each band selected."));
-    ManualTuneBtn = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipForward),
-                                    QStringLiteral("&Step by Step Training"), central);
-    ManualTuneBtn->setObjectName(QStringLiteral("ManualTuneBtn"));
-    ManualTuneBtn->setToolTip(QStringLiteral(
-        "Automatically cycle through each frequency, but waits for user to initiate each step."));
-    for (QPushButton *button : {TuneBtn, ManualTuneBtn}) {
-        button->setEnabled(false);
-        button->setMinimumSize(169, 25);
-        connect(button, &QPushButton::clicked, this, [this, button] { TuneBtnClick(button); });
-    }
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(TuneBtn);
-    buttons->addSpacing(24);
-    buttons->addWidget(ManualTuneBtn);
-    buttons->addStretch();
-    outer->addLayout(buttons);
-
-    // Log and progress.
-    Panel3 = makePanel(central);
-    Panel3->setMinimumSize(593, 319);
-    auto *lower = new QVBoxLayout(Panel3);
-    Panel5 = makePanel(Panel3);
-    Panel5->setMinimumHeight(57);
-    auto *progress = new QGridLayout(Panel5);
-    Label6 = makeHeading(QStringLiteral("Progress:"), Panel5);
-    ProgressBarBkg = new Shape(Shape::Rectangle, Panel5);
-    ProgressBarBkg->setObjectName(QStringLiteral("ProgressBarBkg"));
-    ProgressBarBkg->setFixedSize(478, 17);
-    // The track is drawn in the grey of a scroll-bar trough, visible on any panel colour.
-    ProgressBarBkg->SetBrushColor(QColor(0xC8, 0xC8, 0xC8));
-    ProgressBarBkg->SetPenColor(palette().color(QPalette::Mid));
-    ProgressBar = new Shape(Shape::Rectangle, ProgressBarBkg);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setGeometry(0, 0, 0, 17);
-    ProgressBar->SetBrushColor(QColor(0x64, 0x95, 0xED)); // cornflower blue
-    ProgressBar->SetPenColor(palette().color(QPalette::Highlight));
-    ProgressBarLabel = new QLabel(QStringLiteral("0%"), ProgressBarBkg);
-    ProgressBarLabel->setObjectName(QStringLiteral("ProgressBarLabel"));
-    ProgressBarLabel->setAlignment(Qt::AlignCenter);
-    ProgressBarLabel->setGeometry(0, 0, 478, 17);
-    ProgressBarLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    progress->addWidget(Label6, 0, 0);
-    progress->addWidget(ProgressBarBkg, 0, 1, 1, 3);
-
-    BandLabel = new QLabel(QStringLiteral("Band:"), Panel5);
-    FreqLabel = new QLabel(QStringLiteral("Frequency: "), Panel5);
-    ESClabel = new QLabel(QStringLiteral("(Press ESC to abort)"), Panel5);
-    ESClabel->setStyleSheet(QStringLiteral("color: red"));
-    for (QLabel *label : {BandLabel, FreqLabel, ESClabel}) {
+    // Hidden labels keep their place, so the progress group does not jump when a run starts.
+    for (QLabel *label : {BandLabel, FreqLabel, TimeLeftLabel, ESClabel}) {
         keepPlaceWhenHidden(label);
         label->hide();
     }
-    progress->addWidget(BandLabel, 1, 1);
-    progress->addWidget(FreqLabel, 1, 2);
-    progress->addWidget(ESClabel, 1, 3, Qt::AlignRight);
 
     // A visible way to stop, for the mouse and the keyboard alike.
-    StopBtn = new QPushButton(style()->standardIcon(QStyle::SP_BrowserStop),
-                              QStringLiteral("Stop (Esc)"), Panel5);
-    StopBtn->setObjectName(QStringLiteral("StopBtn"));
-    StopBtn->setToolTip(QStringLiteral("Abort the training: carrier off, identification, the "
-                                       "radio's settings put back."));
-    QPalette stopPalette = StopBtn->palette();
-    stopPalette.setColor(QPalette::ButtonText, clRed);
-    StopBtn->setPalette(stopPalette);
+    StopBtn->setIcon(QIcon::fromTheme(QStringLiteral("process-stop"),
+                                      style()->standardIcon(QStyle::SP_BrowserStop)));
     connect(StopBtn, &QPushButton::clicked, this, &TForm1::TerminateProc);
     keepPlaceWhenHidden(StopBtn);
     StopBtn->hide();
     StopBtn->setEnabled(false);
-    progress->addWidget(StopBtn, 0, 4, 2, 1, Qt::AlignVCenter);
-    lower->addWidget(Panel5);
 
-    RichEdit1 = new QTextEdit(Panel3);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setMinimumSize(561, 225);
-    RichEdit1->setReadOnly(true);
-    // Read-only, but it takes the focus and keys: Escape and the space bar act here.
-    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    RichEdit1->setFocusPolicy(Qt::StrongFocus);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setFont(QFont(QStringLiteral("Tahoma"), 8));
-    RichEdit1->setTabStopDistance(158.0 * RichEdit1->logicalDpiX() / 72.0);
-    RichEdit1->setToolTip(
-        QStringLiteral("Press ESC to abort tuning.  Press Spacebar to end tuning "
-                       "current frequency segment and advance to the next segment."));
+    // The descriptions were laid out for a tab stop of 158 points at 8 points text; the
+    // stop grows with the desktop's font so commands stay in one column.
+    const qreal fontScale =
+        RichEdit1->font().pointSizeF() > 0 ? RichEdit1->font().pointSizeF() / 8.0 : 1.0;
+    RichEdit1->setTabStopDistance(158.0 * fontScale * RichEdit1->logicalDpiX() / 72.0);
     LogAppendLine(QStringLiteral("  Waiting to connect..."), clBlack);
-    lower->addWidget(RichEdit1, 1);
-    outer->addWidget(Panel3, 1);
+    RecolourForTheme();
 
-    // Tab order: buttons, settings, bands (in the order the original design had), log.
-    QList<QWidget *> order = {TuneBtn, ManualTuneBtn, CallSign, SerialNumber,
-                              Watts,   Seconds,       CWspeed,  ConnectBtn};
-    for (int n : {3, 4, 5, 6, 7, 8, 9, 10, 2, 1, 11})
-        order << CheckBox(n);
-    order << StopBtn << RichEdit1;
-    for (int k = 1; k < order.size(); ++k)
-        setTabOrder(order[k - 1], order[k]);
-
+    for (int n = 1; n <= BandCount; ++n)
+        connect(CheckBox(n), &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    for (QPushButton *button : {TuneBtn, ManualTuneBtn})
+        connect(button, &QPushButton::clicked, this, [this, button] { TuneBtnClick(button); });
     for (QWidget *field : {static_cast<QWidget *>(CallSign), static_cast<QWidget *>(SerialNumber),
                            static_cast<QWidget *>(Watts), static_cast<QWidget *>(Seconds),
                            static_cast<QWidget *>(CWspeed), static_cast<QWidget *>(RichEdit1)})
@@ -328,18 +155,20 @@ void TForm1::buildWindow()
     for (QPushButton *button : {ConnectBtn, TuneBtn, ManualTuneBtn, StopBtn})
         button->setAutoDefault(true);
 
-    resize(625, 641);
+    connect(SaveLog1, &QAction::triggered, this, &TForm1::SaveLog1Click);
+    connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(Help1, &QAction::triggered, this, &TForm1::Help1Click);
+    connect(ReleaseNotes, &QAction::triggered, this, &TForm1::ReleaseNotesClick);
+    connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+    // The window lets itself be made small; the log gets what is left over.
+    resize(sizeHint().expandedTo(QSize(RichEdit1->fontMetrics().averageCharWidth() * 100, 0)));
 }
 
-void TForm1::buildMenu()
+void TForm1::ShowLinkState(bool connected)
 {
-    MainMenu1 = menuBar();
-    QMenu *file = MainMenu1->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("E&xit"), this, &TForm1::Exit1Click);
-    QMenu *help = MainMenu1->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&Help && Hints"), this, &TForm1::Help1Click);
-    help->addAction(QStringLiteral("&Release Notes"), this, &TForm1::ReleaseNotesClick);
-    help->addAction(QStringLiteral("&About Quillmere"), this, &TForm1::About1Click);
+    StatusLight->SetBrushColor(connected ? StatusGreen : StatusRed);
+    StatusText->setText(connected ? QStringLiteral("Connected") : QStringLiteral("Not connected"));
+    StatusLight->setAccessibleName(Label2->text() + QLatin1Char(' ') + StatusText->text());
 }
 
 QCheckBox *TForm1::CheckBox(int n) const
@@ -356,6 +185,13 @@ void TForm1::EnableCheckBoxes(bool state)
 bool TForm1::DryRunRequested(const QStringList &arguments)
 {
     return arguments.size() > 1 && arguments.at(1) == QLatin1String("test");
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        RecolourForTheme();
 }
 
 void TForm1::showEvent(QShowEvent *event)

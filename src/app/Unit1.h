@@ -1,25 +1,20 @@
 #pragma once
 
+#include "app/LogColors.h"
 #include "app/TaskbarProgress.h"
 #include "radio/TcpClient.h"
 #include "training/RunState.h"
+#include "ui_Unit1.h"
 
 #include <QColor>
 #include <QMainWindow>
+#include <QTextFormat>
 #include <QTimer>
 
 #include <memory>
 
 class QCheckBox;
 class QDialog;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenuBar;
-class QPushButton;
-class QTextEdit;
-class Shape;
-class SpinEdit;
 
 // The main window: the settings group, the band boxes, the two training buttons, the log
 // and the progress display, and every handler that drives the radio.
@@ -29,49 +24,21 @@ class SpinEdit;
 // events, so the reply-watch timers, the log's Escape and space keys and the menu run
 // nested inside it. The run state lives in `st`, one struct, so a new window starts clean.
 //
-// The member definitions are split by concern: Unit1.cpp (building the window, show and
-// close), Unit1Connection.cpp, Unit1Commands.cpp (sending, waiting, replies),
-// Unit1Training.cpp, Unit1Abort.cpp, Unit1Fields.cpp (call sign, Enter walk, settings).
-class TForm1 : public QMainWindow
+// The controls and their layout live in the form file Unit1.ui. The member definitions
+// are split by concern: Unit1.cpp (setting the window up, show and close), Unit1Connection.cpp,
+// Unit1Commands.cpp (sending, waiting, replies), Unit1Training.cpp, Unit1Abort.cpp, Unit1Fields.cpp
+// (call sign, Enter walk, settings).
+class TForm1 : public QMainWindow, public Ui_TForm1
 {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The controls, named as the handlers refer to them.
-    QFrame *Panel1 = nullptr;
-    QLabel *Label8 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLineEdit *CallSign = nullptr;
-    QLabel *Label5 = nullptr;
-    QLineEdit *SerialNumber = nullptr;
-    QLabel *Label2 = nullptr;
-    Shape *StatusLight = nullptr;
-    QPushButton *ConnectBtn = nullptr;
-    QLabel *Label14 = nullptr;
-    SpinEdit *Watts = nullptr;
-    QLabel *Label10 = nullptr;
-    SpinEdit *Seconds = nullptr;
-    QLabel *Label1 = nullptr;
-    SpinEdit *CWspeed = nullptr;
-    QFrame *Panel2 = nullptr;
-    QLabel *Label9 = nullptr;
-    QPushButton *TuneBtn = nullptr;
-    QPushButton *ManualTuneBtn = nullptr;
-    QFrame *Panel3 = nullptr;
-    QTextEdit *RichEdit1 = nullptr;
-    QFrame *Panel5 = nullptr;
-    QLabel *Label6 = nullptr;
-    Shape *ProgressBarBkg = nullptr;
+    // The controls come from the form file (Unit1.ui), named as the handlers refer to them;
+    // these two are parts of the progress track.
     Shape *ProgressBar = nullptr;
     QLabel *ProgressBarLabel = nullptr;
-    QLabel *BandLabel = nullptr;
-    QLabel *FreqLabel = nullptr;
-    QLabel *ESClabel = nullptr;
-    // Does what Escape does during a run; shown only then.
-    QPushButton *StopBtn = nullptr;
-    QMenuBar *MainMenu1 = nullptr;
     QTimer Loading;
     QTimer Watching;
     QTimer StopWatching;
@@ -96,6 +63,10 @@ public:
     void FormClose();
     void EnableCheckBoxes(bool state);
     void Exit1Click();
+    // File menu "Save Log...": the standard file dialog, then SaveLogTo.
+    void SaveLog1Click();
+    // Writes the log as plain UTF-8 text; false (after telling the operator) on failure.
+    bool SaveLogTo(const QString &fileName);
     // A termination signal: every open dialog closes as if cancelled, none waits for a
     // person from now on, and the window closes the normal way.
     void TerminationRequested();
@@ -125,9 +96,15 @@ public:
     // answer is taken.
     void TakeRadioOutput();
     // Appends text at the end of the log in one colour; "\n" starts a new line.
-    void LogInsert(const QString &text, const QColor &color);
+    void LogInsert(const QString &text, LogColor color);
     // Appends text as a line of its own (starting a new line first if needed).
-    void LogAppendLine(const QString &text, const QColor &color);
+    void LogAppendLine(const QString &text, LogColor color);
+    // Each piece of the log remembers its meaning under this text property, so a change of
+    // theme can recolour it.
+    static constexpr int LogColorProperty = QTextFormat::UserProperty;
+    // The log's background as drawn, and the colour `color` is drawn in on it.
+    QColor LogBackground() const;
+    QColor LogTextColor(LogColor color) const;
     // Moves the caret to the end and scrolls it into view; during a run the log also takes
     // the focus, so Escape and the space bar reach it.
     void LogScrollToEnd(bool takeFocus = false);
@@ -152,18 +129,29 @@ public:
     bool ReadSettings();
     void SaveSettings();
 
-    // Log colours.
-    static const QColor clBlack, clGray, clGreen, clBlue, clRed;
+    // Log colours by meaning: descriptions, commands, replies, hints, abort and skip
+    // notices. The shade of each follows the log's background (LogColors.h).
+    static constexpr LogColor clBlack = LogColor::Description;
+    static constexpr LogColor clGray = LogColor::Command;
+    static constexpr LogColor clGreen = LogColor::Reply;
+    static constexpr LogColor clBlue = LogColor::Hint;
+    static constexpr LogColor clRed = LogColor::Notice;
+    // The connection light: red and green in every theme, with words beside it.
+    static const QColor StatusRed, StatusGreen;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildWindow();
-    void buildMenu();
+    void setUpWindow();
+    void ShowLinkState(bool connected);
+    // Puts every piece of the log, and the red texts of the window, into the shade of their
+    // meaning for the current palette.
+    void RecolourForTheme();
     // Writes one command line; false (after showing the link as closed) when it cannot.
     bool WriteToRadio(const QString &line);
     // The direct stop-transmit line of abort, skip and close: no log, no wait.

@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include <algorithm>
-
 void TForm1::RichEdit1KeyPress(QChar &Key)
 {
     if (Key == QChar(27))
@@ -61,9 +59,8 @@ void TForm1::TerminateProc()
 // out: an abort during it sends the identification again, whole.
 void TForm1::SendIdentification()
 {
-    const QString text = QStringLiteral("DE ") + st.Checked.callSign;
-    const int wait = std::max(4500, MorseDurationMs(text, st.Checked.morseSpeed) + 250);
-    SendMessage(QStringLiteral("Sending ID."), IdentCommand(st.Checked.callSign), wait);
+    SendMessage(QStringLiteral("Sending ID."), IdentCommand(st.Checked.callSign),
+                IdentificationPauseMs(st.Checked.callSign, st.Checked.morseSpeed));
     if (!st.Quit)
         m_carrierUnidentified = false;
 }
@@ -104,9 +101,8 @@ void TForm1::ResetCheckBoxesButtons()
     TuneBtn->setEnabled(false);
     ManualTuneBtn->setEnabled(false);
 
-    ProgressBar->resize(0, ProgressBar->height());
     st.pbPosition = 0;
-    ProgressBarLabel->setText(QStringLiteral("0%"));
+    ProgressBarBkg->SetProgress(st.pbPosition, st.pbMax);
     ProgressBarLabel->hide();
     ProgressBarBkg->hide();
     WinTaskbar1->setValue(0);

@@ -11,12 +11,13 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-void TForm1::LogInsert(const QString &text, const QColor &color)
+void TForm1::LogInsert(const QString &text, LogColor color)
 {
     QTextCursor cursor(RichEdit1->document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
-    format.setForeground(color);
+    format.setForeground(LogTextColor(color));
+    format.setProperty(LogColorProperty, int(color));
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int k = 0; k < lines.size(); ++k) {
         if (k > 0)
@@ -26,7 +27,7 @@ void TForm1::LogInsert(const QString &text, const QColor &color)
     }
 }
 
-void TForm1::LogAppendLine(const QString &text, const QColor &color)
+void TForm1::LogAppendLine(const QString &text, LogColor color)
 {
     if (!RichEdit1->document()->lastBlock().text().isEmpty())
         LogInsert(QStringLiteral("\n"), color);

@@ -25,6 +25,10 @@ void TForm1::AttemptConnection()
         ConnectBtn->setEnabled(false);
         return;
     }
+    LogAppendLine(ConnectFailureLine(Client1.Host, error,
+                                     Client1.LastFailure() == TcpClient::Failure::HostNotFound),
+                  clRed);
+    LogScrollToEnd();
     MessageDlg(QStringLiteral("Unable to connect via telnet to K4.  Please ensure the serial "
                               "number is correct, the K4 is on, and it's connected to the "
                               "Internet.  Then try again."),
@@ -49,7 +53,7 @@ void TForm1::Client1Connected()
 {
     m_linkShownClosed = false;
     m_carrierKeyed = false;
-    StatusLight->SetBrushColor(clGreen);
+    ShowLinkState(true);
     LogAppendLine(QStringLiteral("  Connected."), clBlack);
     LogScrollToEnd();
     ConnectBtn->setEnabled(false);
@@ -61,7 +65,7 @@ void TForm1::Client1Connected()
 void TForm1::Client1Disconnected()
 {
     m_linkShownClosed = true;
-    StatusLight->SetBrushColor(clRed);
+    ShowLinkState(false);
     ConnectBtn->setEnabled(true);
     LogAppendLine(QStringLiteral("  Disconnected."), clBlack);
 }

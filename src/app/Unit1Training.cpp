@@ -45,10 +45,7 @@ void TForm1::CheckBox1Click()
 void TForm1::IncrementProgress()
 {
     st.pbPosition += 1;
-    ProgressBar->resize(ProgressFillWidth(ProgressBarBkg->width(), st.pbPosition, st.pbMax),
-                        ProgressBar->height());
-    ProgressBar->repaint();
-    ProgressBarLabel->setText(ProgressLabel(st.pbPosition, st.pbMax));
+    ProgressBarBkg->SetProgress(st.pbPosition, st.pbMax);
     WinTaskbar1->setValue(st.pbPosition);
 }
 
@@ -142,8 +139,8 @@ void TForm1::TuneBtnClick(QObject *Sender)
     RichEdit1->clear();
     ProgressBarLabel->show();
     ProgressBarBkg->show();
-    ProgressBar->resize(0, ProgressBar->height());
     st.pbPosition = 0;
+    ProgressBarBkg->SetProgress(st.pbPosition, st.pbMax);
     ESClabel->show();
     StopBtn->show();
     StopBtn->setEnabled(true);

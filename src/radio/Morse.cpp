@@ -1,5 +1,7 @@
 #include "radio/Morse.h"
 
+#include <algorithm>
+
 namespace {
 
 // Dots and dashes for what a call-sign identification can hold.
@@ -46,4 +48,9 @@ int MorseDurationMs(const QString &text, int wpm)
         afterCharacter = true;
     }
     return int(units * 1200 / wpm);
+}
+
+int IdentificationPauseMs(const QString &callSign, int wpm)
+{
+    return std::max(4500, MorseDurationMs(QStringLiteral("DE ") + callSign, wpm) + 250);
 }

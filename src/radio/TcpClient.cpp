@@ -28,13 +28,15 @@ QByteArray EncodeLine(const QString &line)
 
 bool TcpClient::Connect(QString *error)
 {
-    auto fail = [error](const QString &why) {
+    auto fail = [this, error](Failure failure, const QString &why) {
+        m_failure = failure;
         if (error)
             *error = why;
         return false;
     };
     closeSocket();
     m_open = false;
+    m_failure = Failure::None;
     m_input.clear();
     m_full = false;
     m_frame.clear();
@@ -53,23 +55,29 @@ bool TcpClient::Connect(QString *error)
                 break;
             }
         }
-        if (address.isNull()) {
-            return fail(info.error() != QHostInfo::NoError
-                            ? info.errorString()
-                            : QStringLiteral("%1 has no IPv4 address").arg(Host));
-        }
+        if (info.error() == QHostInfo::HostNotFound)
+            return fail(Failure::HostNotFound, QStringLiteral("host not found"));
+        if (info.error() != QHostInfo::NoError)
+            return fail(Failure::Other, info.errorString());
+        if (address.isNull())
+            return fail(Failure::Other, QStringLiteral("host has no IPv4 address"));
     }
 
     m_socket = new QTcpSocket(this);
     m_socket->connectToHost(address, Port);
     if (!m_socket->waitForConnected(ConnectTimeout)) {
-        const QString why = m_socket->error() == QAbstractSocket::SocketTimeoutError
-                                ? QStringLiteral("No answer from %1 within %2 ms")
-                                      .arg(address.toString())
-                                      .arg(ConnectTimeout)
-                                : m_socket->errorString();
+        const auto socketError = m_socket->error();
+        const QString systemText = m_socket->errorString();
         closeSocket();
-        return fail(why);
+        if (socketError == QAbstractSocket::ConnectionRefusedError)
+            return fail(Failure::Refused,
+                        QStringLiteral("connection refused at %1").arg(address.toString()));
+        if (socketError == QAbstractSocket::SocketTimeoutError)
+            return fail(Failure::TimedOut,
+                        QStringLiteral("no answer from %1 within %2 ms (timed out)")
+                            .arg(address.toString())
+                            .arg(ConnectTimeout));
+        return fail(Failure::Other, systemText);
     }
     m_open = true;
     // Qt's own buffer stops at one chunk; we move it out on every readyRead.

@@ -39,9 +39,20 @@ public:
     // The radio's answers are a dozen characters; a longer frame is never one.
     static constexpr qsizetype MaxAnswerFrame = 32;
 
+    enum class Failure
+    {
+        None,
+        HostNotFound, // the name did not resolve
+        Refused,
+        TimedOut,
+        Other
+    };
+
     // Resolves Host (IPv4 only, the first address) and connects. On failure returns
-    // false and puts the reason into *error.
+    // false and puts the reason, in a few plain words, into *error.
     bool Connect(QString *error = nullptr);
+    // Why the last Connect failed.
+    Failure LastFailure() const { return m_failure; }
     // True while the connection is open or arrived bytes are still buffered. Also moves
     // bytes that have arrived into the input buffer, without blocking.
     bool Connected();
@@ -81,5 +92,6 @@ private:
     QByteArray m_frame;         // while full: the frame read so far, if it may be an answer
     bool m_skipFrame = false;   // while full: the frame in progress is too long to be one
     bool m_dropNoticed = false; // inputDropped() was emitted on this connection
-    bool m_open = false;        // we consider the link open (Connect succeeded, not yet closed)
+    Failure m_failure = Failure::None;
+    bool m_open = false; // we consider the link open (Connect succeeded, not yet closed)
 };

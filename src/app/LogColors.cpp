@@ -1,0 +1,58 @@
+#include "app/LogColors.h"
+
+#include "util/Contrast.h"
+
+#include <QPalette>
+
+namespace {
+
+bool isDark(const QColor &background)
+{
+    return ContrastRatio(Qt::white, background) > ContrastRatio(Qt::black, background);
+}
+
+QColor mix(const QColor &a, const QColor &b, double share)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * share),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * share),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * share));
+}
+
+} // namespace
+
+QColor LogTextColor(LogColor tone, const QColor &background, const QColor &text)
+{
+    const bool dark = isDark(background);
+    QColor wanted;
+    switch (tone) {
+    case LogColor::Description:
+        wanted = text.isValid() ? text : (dark ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::black));
+        break;
+    case LogColor::Command:
+        wanted = dark ? QColor(0xA8, 0xA8, 0xA8) : QColor(0x6E, 0x6E, 0x6E);
+        break;
+    case LogColor::Reply:
+        wanted = dark ? QColor(0x5F, 0xD7, 0x5F) : QColor(0x00, 0x80, 0x00);
+        break;
+    case LogColor::Hint:
+        wanted = dark ? QColor(0x8A, 0xB4, 0xF8) : QColor(0x00, 0x00, 0xFF);
+        break;
+    case LogColor::Notice:
+        wanted = dark ? QColor(0xFF, 0x7B, 0x72) : QColor(0xC8, 0x00, 0x00);
+        break;
+    }
+    // A theme of its own (a tinted or high-contrast one) may still need a nudge.
+    return ReadableOn(wanted, background);
+}
+
+ProgressColors ProgressColorsFor(const QPalette &palette)
+{
+    ProgressColors colors;
+    colors.track = palette.color(QPalette::Base);
+    colors.border = palette.color(QPalette::Mid);
+    // A tint of the selection colour: the percentage over it stays readable.
+    colors.fill = mix(palette.color(QPalette::Highlight), colors.track, 0.45);
+    const QColor text = ReadableOn(palette.color(QPalette::Text), colors.fill);
+    colors.label = ReadableOn(text, colors.track);
+    return colors;
+}

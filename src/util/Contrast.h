@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+
+// Legibility of text colours, by the WCAG 2 definitions: relative luminance of an sRGB
+// colour (0 for black, 1 for white) and the contrast ratio of two colours (1 to 21).
+double RelativeLuminance(const QColor &color);
+double ContrastRatio(const QColor &a, const QColor &b);
+
+// The contrast normal-size text needs to be read comfortably (WCAG level AA).
+constexpr double kReadableContrast = 4.5;
+
+// `wanted`, or the nearest colour of its hue towards black or white (whichever leaves
+// the background further behind) that reaches `minRatio` against `background`. Every
+// background admits at least 4.5:1 against black or white, so AA is always reachable.
+QColor ReadableOn(const QColor &wanted, const QColor &background,
+                  double minRatio = kReadableContrast);
