@@ -9,15 +9,46 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSettings>
 
-int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
+namespace {
+
+QSettings placementSettings()
+{
+    return {QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quillmere"),
+            QStringLiteral("Quillmere")};
+}
+
+const char kGeometryKey[] = "MainWindow/geometry";
+
+} // namespace
+
+void SetApplicationIdentity()
 {
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillmere"));
+    QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationVersion(FileVersion());
     // The desktop finds our launcher entry (and shows taskbar progress on it) by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMERE_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
+}
+
+void RestoreWindowPlacement(QWidget &window)
+{
+    const QByteArray geometry =
+        placementSettings().value(QLatin1String(kGeometryKey)).toByteArray();
+    if (!geometry.isEmpty())
+        window.restoreGeometry(geometry);
+}
+
+void SaveWindowPlacement(const QWidget &window)
+{
+    placementSettings().setValue(QLatin1String(kGeometryKey), window.saveGeometry());
+}
+
+int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
+{
+    SetApplicationIdentity();
 
     TForm1 form;
     Form1 = &form;
@@ -36,6 +67,11 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
 
     if (beforeShow)
         beforeShow(form);
+
+    RestoreWindowPlacement(form);
+    // Kept when the window closes the normal way (not when the disclaimer is declined).
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &form,
+                     [&form] { SaveWindowPlacement(form); });
 
     int result = 0;
     form.show();

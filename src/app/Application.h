@@ -10,3 +10,15 @@ class TForm1;
 // `beforeShow` runs after the windows are created and before the main window is shown
 // (and with it the disclaimer).
 int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow = {});
+
+class QWidget;
+
+// The program's name, version, desktop id and icon. The display name is left empty: the
+// desktop appends a non-empty one to every title ("Warning — Quillmere"), and each
+// window's title is already what it should read.
+void SetApplicationIdentity();
+
+// The main window's size and position between starts, kept where the desktop keeps
+// programs' settings (QSettings); the operator's five settings stay in their own file.
+void RestoreWindowPlacement(QWidget &window);
+void SaveWindowPlacement(const QWidget &window);

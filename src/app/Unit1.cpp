@@ -88,6 +88,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), WinTaskbar1(CreateTaskbar
     connect(&Loading, &QTimer::timeout, this, &TForm1::LoadingTimer);
     connect(&Watching, &QTimer::timeout, this, &TForm1::WatchingTimer);
     connect(&StopWatching, &QTimer::timeout, this, &TForm1::WatchingTimer);
+    CountDown.setInterval(250);
+    connect(&CountDown, &QTimer::timeout, this, &TForm1::CountDownTimer);
 
     connect(&Client1, &TcpClient::connected, this, &TForm1::Client1Connected);
     connect(&Client1, &TcpClient::disconnected, this, &TForm1::Client1Disconnected);

@@ -7,6 +7,7 @@
 #include "ui_Unit1.h"
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QTextFormat>
 #include <QTimer>
@@ -42,6 +43,7 @@ public:
     QTimer Loading;
     QTimer Watching;
     QTimer StopWatching;
+    QTimer CountDown; // refreshes the time left during a run
     TcpClient Client1;
     std::unique_ptr<TaskbarProgress> WinTaskbar1;
 
@@ -113,6 +115,10 @@ public:
     void TuneBtnClick(QObject *Sender);
     void CheckBox1Click();
     void IncrementProgress();
+    // Shows the time the rest of the run takes, from band `i` on with `stopsLeft` of its
+    // stops to come, and counts it down from here.
+    void ShowTimeLeft(int i, int stopsLeft, bool setUpDone);
+    void CountDownTimer();
 
     // Abort, skip and restore (Unit1Abort.cpp)
     void RichEdit1KeyPress(QChar &Key);
@@ -171,6 +177,7 @@ private:
     bool m_carrierUnidentified = false; // a carrier went out that no ID has followed yet
     bool m_closePending = false;        // closed during an abort: close once it is done
     bool m_carrierKeyed = false;        // the last carrier command written was TU2;
+    QDeadlineTimer m_runEnds;           // when the run's last pause ends, as last estimated
 };
 
 extern TForm1 *Form1;

@@ -112,6 +112,9 @@ void TForm1::ResetCheckBoxesButtons()
     StopBtn->setEnabled(false);
     FreqLabel->hide();
     BandLabel->hide();
+    CountDown.stop();
+    TimeLeftLabel->hide();
+    SaveLog1->setEnabled(true);
 
     CallSign->setEnabled(true);
     SerialNumber->setEnabled(true);

@@ -5,10 +5,13 @@
 #include "app/Shape.h"
 #include "app/SpinEdit.h"
 #include "app/Unit1.h"
+#include "radio/Delay.h"
 #include "radio/K4Commands.h"
+#include "radio/Morse.h"
 #include "radio/ReplyParser.h"
 #include "training/BandPlan.h"
 #include "training/Progress.h"
+#include "training/TimeLeft.h"
 #include "util/CallSign.h"
 #include "util/Strings.h"
 
@@ -54,6 +57,31 @@ void TForm1::WarnIfUnread(const QString &query)
     const QString warning = UnreadValueWarning(query, st, st);
     if (!warning.isEmpty())
         LogAppendLine(warning, clRed);
+}
+
+void TForm1::ShowTimeLeft(int i, int stopsLeft, bool setUpDone)
+{
+    RunTimeLeft left;
+    left.secondsPerStop = st.Checked.seconds;
+    left.identPauseMs = IdentificationPauseMs(st.Checked.callSign, st.Checked.morseSpeed);
+    left.setUpDone = setUpDone;
+    left.stopsLeft = stopsLeft;
+    for (int n = i + 1; n <= BandCount; ++n) {
+        if (CheckBox(n)->isChecked())
+            left.laterBands << int(BandStops(n).size());
+    }
+    // Paced as the waits are: a dry run (and a test) waits only a fraction.
+    qint64 ms = left.Milliseconds();
+    if (st.TestMode)
+        ms /= 1000;
+    m_runEnds.setRemainingTime(PacedInterval(int(ms)));
+    CountDown.start();
+    CountDownTimer();
+}
+
+void TForm1::CountDownTimer()
+{
+    TimeLeftLabel->setText(TimeLeftText(m_runEnds.remainingTime()));
 }
 
 void TForm1::TuneBtnClick(QObject *Sender)
@@ -146,6 +174,8 @@ void TForm1::TuneBtnClick(QObject *Sender)
     StopBtn->setEnabled(true);
     FreqLabel->show();
     BandLabel->show();
+    TimeLeftLabel->show();
+    SaveLog1->setEnabled(false);
     TuneBtn->setEnabled(false);
     ManualTuneBtn->setEnabled(false);
     EnableCheckBoxes(false);
@@ -185,6 +215,8 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     }
 
     BandLabel->setText(QStringLiteral("Band: ") + row.band);
+    const int stops = int(BandStops(i).size());
+    ShowTimeLeft(i, stops, false);
 
     SendMessage(QStringLiteral("Setting band to ") + CheckBox(i)->text() + QStringLiteral(" band."),
                 BandCommand(i), 1000);
@@ -236,6 +268,7 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
         if (!st.Quit)
             LogAppendLine(QString(), clBlack);
         IncrementProgress();
+        ShowTimeLeft(i, stops - count + 1, true);
 
         QString xmtStr;
         QString xmt2Str;
