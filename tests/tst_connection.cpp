@@ -34,6 +34,8 @@ private slots:
     void connectAndDisconnect();
     void failedConnectionShowsOneWarning_data();
     void failedConnectionShowsOneWarning();
+    void failureLine_data();
+    void failureLine();
     void connectButtonNeedsCallSign();
     void emptySerialOnlyDropsTheLink();
     void radioClosingTheLinkIsShown();
@@ -95,13 +97,19 @@ void ConnectionTest::connectAndDisconnect()
 void ConnectionTest::failedConnectionShowsOneWarning_data()
 {
     QTest::addColumn<QString>("serial");
-    QTest::newRow("refused port") << "127.0.0.1";
-    QTest::newRow("name that does not resolve") << "no-such-radio.invalid";
+    QTest::addColumn<QString>("line"); // the log line that says why
+    QTest::newRow("refused port") << "127.0.0.1"
+                                  << "  Could not connect to 127.0.0.1: connection refused at "
+                                     "127.0.0.1.";
+    QTest::newRow("name that does not resolve")
+        << "no-such-radio.invalid"
+        << "  Could not connect to no-such-radio.invalid: host not found.";
 }
 
 void ConnectionTest::failedConnectionShowsOneWarning()
 {
     QFETCH(QString, serial);
+    QFETCH(QString, line);
     DialogRecorder dialogs;
     WindowUnderTest w;
     // A port that was free a moment ago: nobody listens there now.
@@ -117,6 +125,28 @@ void ConnectionTest::failedConnectionShowsOneWarning()
     QCOMPARE(dialogs.shown.first().buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(w.form->StatusLight->BrushColor(), TForm1::StatusRed);
     QVERIFY(!w.log().contains(QStringLiteral("Connected.")));
+    QCOMPARE(w.log().split('\n').filter(QStringLiteral("Could not connect")), QStringList{line});
+}
+
+void ConnectionTest::failureLine_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("notFound");
+    QTest::addColumn<bool>("mdnsHint");
+    QTest::newRow("radio name not found") << "K4-SN01234.local" << true << true;
+    QTest::newRow("radio name refused") << "K4-SN01234.local" << false << false;
+    QTest::newRow("other name not found") << "k4.example.org" << true << false;
+}
+
+void ConnectionTest::failureLine()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, notFound);
+    QFETCH(bool, mdnsHint);
+    const QString line = ConnectFailureLine(host, QStringLiteral("why"), notFound);
+    QVERIFY(line.startsWith(QStringLiteral("  Could not connect to ") + host + ": why."));
+    QCOMPARE(line.contains(QStringLiteral("Avahi's name service switch module")), mdnsHint);
+    QCOMPARE(line.contains(QStringLiteral("IP address")), mdnsHint);
 }
 
 void ConnectionTest::connectButtonNeedsCallSign()

@@ -1,0 +1,387 @@
+// How the main window fits a Linux desktop: titles as the window system gets them, colours
+// readable in light and dark themes, a layout that fits a small screen at 125 %, what
+// screen readers are told, and the usual keys.
+//
+// The whole program runs at a scale of 125 % here (set before the application starts).
+
+#include "app/Application.h"
+#include "app/Dialogs.h"
+#include "app/ProgressTrack.h"
+#include "app/Shape.h"
+#include "app/SpinEdit.h"
+#include "info/About.h"
+#include "info/Help.h"
+#include "info/ReleaseNotes.h"
+#include "support/Fixture.h"
+#include "util/Contrast.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+// What a desktop's title bar shows for `window`: the platform plugins of X11 and Wayland
+// append " — " and the application display name unless the title already ends with it.
+QString titleOnTheDesktop(const QWidget *widget)
+{
+    const QString title = widget->windowHandle()->title();
+    const QString name = QGuiApplication::applicationDisplayName();
+    return title.endsWith(name) ? title : title + QStringLiteral(" \u2014 ") + name;
+}
+
+// A dark theme of the kind Plasma and GNOME ship.
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x31, 0x36, 0x3B));
+    p.setColor(QPalette::WindowText, QColor(0xFC, 0xFC, 0xFC));
+    p.setColor(QPalette::Base, QColor(0x23, 0x26, 0x29));
+    p.setColor(QPalette::AlternateBase, QColor(0x31, 0x36, 0x3B));
+    p.setColor(QPalette::Text, QColor(0xFC, 0xFC, 0xFC));
+    p.setColor(QPalette::Button, QColor(0x31, 0x36, 0x3B));
+    p.setColor(QPalette::ButtonText, QColor(0xFC, 0xFC, 0xFC));
+    p.setColor(QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
+    p.setColor(QPalette::HighlightedText, QColor(0xFC, 0xFC, 0xFC));
+    p.setColor(QPalette::Mid, QColor(0x4D, 0x53, 0x59));
+    p.setColor(QPalette::ToolTipBase, QColor(0x31, 0x36, 0x3B));
+    p.setColor(QPalette::ToolTipText, QColor(0xFC, 0xFC, 0xFC));
+    return p;
+}
+
+QPalette lightPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0xEF, 0xF0, 0xF1));
+    p.setColor(QPalette::WindowText, QColor(0x23, 0x26, 0x29));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, QColor(0x23, 0x26, 0x29));
+    p.setColor(QPalette::Button, QColor(0xFC, 0xFC, 0xFC));
+    p.setColor(QPalette::ButtonText, QColor(0x23, 0x26, 0x29));
+    p.setColor(QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Mid, QColor(0xB0, 0xB2, 0xB4));
+    return p;
+}
+
+// The colour the log's text of meaning `tone` is drawn in.
+QColor logTextColor(TForm1 &form, LogColor tone)
+{
+    form.RichEdit1->clear();
+    form.LogInsert(QStringLiteral("x"), tone);
+    const QTextBlock block = form.RichEdit1->document()->firstBlock();
+    return block.begin().fragment().charFormat().foreground().color();
+}
+
+// The log's background as drawn on the screen, away from any text.
+QColor logBackgroundAsDrawn(TForm1 &form)
+{
+    form.RichEdit1->clear();
+    const QImage image = form.RichEdit1->viewport()->grab().toImage();
+    return image.pixelColor(image.width() - 3, image.height() - 3);
+}
+
+} // namespace
+
+class DesktopTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void windowTitles();
+    void dialogTitles_data();
+    void dialogTitles();
+    void contrast_data();
+    void contrast();
+    void fitsASmallScreenAt125Percent_data();
+    void fitsASmallScreenAt125Percent();
+    void growingGivesTheLogTheRoom();
+    void labelsAreBuddies_data();
+    void labelsAreBuddies();
+    void spinFieldsAndProgressReportValues();
+    void connectionLightHasWords();
+    void menuKeys();
+    void helpOptionPrintsUsage();
+};
+
+void DesktopTest::initTestCase()
+{
+    SetApplicationIdentity();
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void DesktopTest::cleanup()
+{
+    QApplication::setPalette(QPalette());
+}
+
+void DesktopTest::windowTitles()
+{
+    DialogRecorder dialogs; // the disclaimer
+    TForm1 form;
+    TAboutForm about(&form);
+    THelpForm help(&form);
+    TReleaseNotesForm notes(&form);
+    form.show();
+    for (QWidget *window : {static_cast<QWidget *>(&about), static_cast<QWidget *>(&help),
+                            static_cast<QWidget *>(&notes)})
+        window->show();
+
+    QCOMPARE(titleOnTheDesktop(&form), MainWindowCaption());
+    QCOMPARE(titleOnTheDesktop(&about), QStringLiteral("About Quillmere"));
+    QCOMPARE(titleOnTheDesktop(&help), QStringLiteral("Help & Hints"));
+    QCOMPARE(titleOnTheDesktop(&notes), QStringLiteral("Quillmere - Releaes Notes"));
+}
+
+void DesktopTest::dialogTitles_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("warning") << int(DlgType::Warning) << "Warning";
+    QTest::newRow("error") << int(DlgType::Error) << "Error";
+    QTest::newRow("information") << int(DlgType::Information) << "Information";
+    QTest::newRow("confirm") << int(DlgType::Confirmation) << "Confirm";
+}
+
+void DesktopTest::dialogTitles()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        seen = titleOnTheDesktop(box);
+        box->done(0);
+    });
+    MessageDlg(QStringLiteral("text"), DlgType(kind), mbOK);
+    QCOMPARE(seen, title);
+}
+
+void DesktopTest::contrast_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("what");
+    const QStringList things = {
+        "description",        "command",  "reply",      "hint", "notice", "percentage on track",
+        "percentage on fill", "Esc hint", "Stop button"};
+    for (bool dark : {false, true}) {
+        for (const QString &what : things)
+            QTest::addRow("%s, %s", dark ? "dark" : "light", qPrintable(what)) << dark << what;
+    }
+}
+
+void DesktopTest::contrast()
+{
+    QFETCH(bool, dark);
+    QFETCH(QString, what);
+    QApplication::setPalette(dark ? darkPalette() : lightPalette());
+    TForm1 form;
+    form.resize(form.minimumSizeHint());
+
+    static const QMap<QString, LogColor> tones = {{"description", LogColor::Description},
+                                                  {"command", LogColor::Command},
+                                                  {"reply", LogColor::Reply},
+                                                  {"hint", LogColor::Hint},
+                                                  {"notice", LogColor::Notice}};
+    QColor text;
+    QColor background;
+    if (tones.contains(what)) {
+        text = logTextColor(form, tones.value(what));
+        background = logBackgroundAsDrawn(form);
+        // The background sampled is the one the program computes its colours against.
+        QCOMPARE(background, form.LogBackground());
+    } else if (what.startsWith(QLatin1String("percentage"))) {
+        text = form.ProgressBarLabel->palette().color(QPalette::WindowText);
+        background = what.endsWith(QLatin1String("track")) ? form.ProgressBarBkg->BrushColor()
+                                                           : form.ProgressBar->BrushColor();
+    } else if (what == QLatin1String("Esc hint")) {
+        text = form.ESClabel->palette().color(QPalette::WindowText);
+        background = form.Panel5->palette().color(QPalette::Window);
+    } else {
+        text = form.StopBtn->palette().color(QPalette::ButtonText);
+        background = form.StopBtn->palette().color(QPalette::Button);
+    }
+    const double ratio = ContrastRatio(text, background);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                          .arg(text.name(), background.name())
+                                          .arg(ratio, 0, 'f', 2)));
+}
+
+void DesktopTest::fitsASmallScreenAt125Percent_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("default font") << 0;
+    QTest::newRow("11 pt, as GNOME's") << 11;
+}
+
+void DesktopTest::fitsASmallScreenAt125Percent()
+{
+    QFETCH(int, pointSize);
+    const QFont before = QApplication::font();
+    if (pointSize > 0) {
+        QFont font = before;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+    }
+    auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    DialogRecorder dialogs;
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const qreal scale = form.windowHandle()->devicePixelRatio();
+    QCOMPARE(scale, 1.25);
+
+    // 1366 × 768 device pixels, less a panel (48) and a title bar (40).
+    const QSize smallest = form.minimumSizeHint() * scale;
+    QVERIFY2(smallest.width() <= 1366 && smallest.height() <= 768 - 48 - 40,
+             qPrintable(QStringLiteral("%1 × %2").arg(smallest.width()).arg(smallest.height())));
+    // And it shrinks that far, with nothing forced wider or taller.
+    form.resize(form.minimumSizeHint());
+    QCOMPARE(form.size(), form.minimumSizeHint());
+    QVERIFY(form.RichEdit1->height() >= 3 * form.RichEdit1->fontMetrics().lineSpacing());
+}
+
+void DesktopTest::growingGivesTheLogTheRoom()
+{
+    DialogRecorder dialogs;
+    TForm1 form;
+    form.show();
+    form.resize(form.minimumSizeHint());
+    QApplication::processEvents();
+    const QSize log = form.RichEdit1->size();
+    const int fieldWidth = form.Watts->width();
+    const int trackWidth = form.ProgressBarBkg->width();
+
+    form.resize(form.size() + QSize(300, 200));
+    QApplication::processEvents();
+    QCOMPARE(form.RichEdit1->height(), log.height() + 200);
+    QVERIFY(form.RichEdit1->width() > log.width());
+    // Numeric fields keep a width for three digits.
+    QCOMPARE(form.Watts->width(), fieldWidth);
+    QVERIFY(form.Watts->width() >
+            form.Watts->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+    // The progress track widens and its fill and percentage stay on it.
+    QVERIFY(form.ProgressBarBkg->width() > trackWidth);
+    form.ProgressBarBkg->SetProgress(1, 2);
+    QCOMPARE(form.ProgressBarLabel->geometry(), form.ProgressBarBkg->rect());
+    QVERIFY(qAbs(2 * form.ProgressBar->width() - form.ProgressBarBkg->width()) <= 1);
+}
+
+void DesktopTest::labelsAreBuddies_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("call sign") << "CallSign"
+                               << "Call (to ID during trx):";
+    QTest::newRow("serial number") << "SerialNumber"
+                                   << "K4 Serial Number or IP:";
+    QTest::newRow("watts") << "Watts"
+                           << "Watts needed to train:";
+    QTest::newRow("seconds") << "Seconds"
+                             << "Seconds needed to train:";
+    QTest::newRow("Morse speed") << "CWspeed"
+                                 << "CW Speed when IDing";
+}
+
+void DesktopTest::labelsAreBuddies()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    TForm1 form;
+    auto *widget = form.findChild<QWidget *>(field);
+    QVERIFY(widget);
+    bool hasBuddy = false;
+    for (QLabel *label : form.findChildren<QLabel *>())
+        hasBuddy |= label->buddy() == widget && label->text() == name;
+    QVERIFY(hasBuddy);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+}
+
+void DesktopTest::spinFieldsAndProgressReportValues()
+{
+    TForm1 form;
+    for (SpinEdit *field : {form.Watts, form.Seconds, form.CWspeed}) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+        QCOMPARE(accessible->role(), QAccessible::SpinBox);
+        QAccessibleValueInterface *value = accessible->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->minimumValue().toInt(), field->MinValue());
+        QCOMPARE(value->maximumValue().toInt(), field->MaxValue());
+        QCOMPARE(value->currentValue().toInt(), field->Value());
+    }
+    form.Seconds->setText(QStringLiteral("12"));
+    QAccessibleInterface *seconds = QAccessible::queryAccessibleInterface(form.Seconds);
+    QCOMPARE(seconds->valueInterface()->currentValue().toInt(), 12);
+    QCOMPARE(seconds->text(QAccessible::Value), QStringLiteral("12"));
+
+    QAccessibleInterface *progress = QAccessible::queryAccessibleInterface(form.ProgressBarBkg);
+    QCOMPARE(progress->role(), QAccessible::ProgressBar);
+    form.ProgressBarBkg->SetProgress(3, 7);
+    QCOMPARE(progress->valueInterface()->currentValue().toInt(), 3);
+    QCOMPARE(progress->valueInterface()->maximumValue().toInt(), 7);
+    QCOMPARE(progress->text(QAccessible::Value), QStringLiteral("43%"));
+}
+
+void DesktopTest::connectionLightHasWords()
+{
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    TForm1 *form = w.form.get();
+    QAccessibleInterface *light = QAccessible::queryAccessibleInterface(form->StatusLight);
+    QCOMPARE(form->StatusText->text(), QStringLiteral("Not connected"));
+    QCOMPARE(light->text(QAccessible::Name), QStringLiteral("Connection Status: Not connected"));
+    QVERIFY(w.connect());
+    QCOMPARE(form->StatusText->text(), QStringLiteral("Connected"));
+    QCOMPARE(light->text(QAccessible::Name), QStringLiteral("Connection Status: Connected"));
+    QCOMPARE(form->StatusLight->BrushColor(), TForm1::StatusGreen);
+}
+
+void DesktopTest::menuKeys()
+{
+    QCOMPARE(TForm1().Help1->shortcut(), QKeySequence(Qt::Key_F1));
+    DialogRecorder dialogs;
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QSignalSpy closing(form.Exit1, &QAction::triggered);
+    QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(closing.count(), 1);
+    QVERIFY(form.Terminated);
+    QVERIFY(!form.isVisible());
+}
+
+void DesktopTest::helpOptionPrintsUsage()
+{
+    QProcess program;
+    program.start(QStringLiteral(QUILLMERE_PROGRAM), {QStringLiteral("--help")});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    for (const char *word : {"Usage: quillmere", "test", "--version", "--help"})
+        QVERIFY2(out.contains(QLatin1String(word)), qPrintable(out));
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_SCALE_FACTOR", "1.25");
+    QApplication app(argc, argv);
+    DesktopTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_desktop.moc"
