@@ -523,7 +523,7 @@ void TrainingTest::unreadValuesAreNamedInRed()
 
     QCOMPARE(run.w.log().count(QStringLiteral("Could not read")), warnings.size());
     for (const QString &warning : warnings)
-        QCOMPARE(logColourOf(run.form(), warning), TForm1::clRed);
+        QCOMPARE(logColourOf(run.form(), warning), run.form()->LogTextColor(TForm1::clRed));
 
     // Only what was read goes back: after the last stop's unlock come the restores alone.
     QVERIFY(run.closeLinkAndSettle());
