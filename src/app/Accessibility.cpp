@@ -11,16 +11,27 @@
 
 namespace {
 
-class AccessibleSpinEdit : public QAccessibleWidget, public QAccessibleValueInterface
+// A widget that is its own value interface, stepping by one.
+class AccessibleValueWidget : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
-    explicit AccessibleSpinEdit(SpinEdit *field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
+    using QAccessibleWidget::QAccessibleWidget;
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
+    }
+    QVariant minimumStepSize() const override { return 1; }
+};
+
+class AccessibleSpinEdit : public AccessibleValueWidget
+{
+public:
+    explicit AccessibleSpinEdit(SpinEdit *field)
+        : AccessibleValueWidget(field, QAccessible::SpinBox)
+    {
     }
 
     QString text(QAccessible::Text t) const override
@@ -43,25 +54,17 @@ public:
     void setCurrentValue(const QVariant &value) override { field()->SetValue(value.toInt()); }
     QVariant maximumValue() const override { return field()->MaxValue(); }
     QVariant minimumValue() const override { return field()->MinValue(); }
-    QVariant minimumStepSize() const override { return 1; }
 
 private:
     SpinEdit *field() const { return static_cast<SpinEdit *>(widget()); }
 };
 
-class AccessibleProgressTrack : public QAccessibleWidget, public QAccessibleValueInterface
+class AccessibleProgressTrack : public AccessibleValueWidget
 {
 public:
     explicit AccessibleProgressTrack(ProgressTrack *track)
-        : QAccessibleWidget(track, QAccessible::ProgressBar)
+        : AccessibleValueWidget(track, QAccessible::ProgressBar)
     {
-    }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
     }
 
     QString text(QAccessible::Text t) const override
@@ -80,7 +83,6 @@ public:
     void setCurrentValue(const QVariant &) override {}
     QVariant maximumValue() const override { return track()->Maximum(); }
     QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
 
 private:
     ProgressTrack *track() const { return static_cast<ProgressTrack *>(widget()); }

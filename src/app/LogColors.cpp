@@ -11,13 +11,6 @@ bool isDark(const QColor &background)
     return ContrastRatio(Qt::white, background) > ContrastRatio(Qt::black, background);
 }
 
-QColor mix(const QColor &a, const QColor &b, double share)
-{
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * share),
-                            float(a.greenF() + (b.greenF() - a.greenF()) * share),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * share));
-}
-
 } // namespace
 
 QColor LogTextColor(LogColor tone, const QColor &background, const QColor &text)
@@ -51,7 +44,7 @@ ProgressColors ProgressColorsFor(const QPalette &palette)
     colors.track = palette.color(QPalette::Base);
     colors.border = palette.color(QPalette::Mid);
     // A tint of the selection colour: the percentage over it stays readable.
-    colors.fill = mix(palette.color(QPalette::Highlight), colors.track, 0.45);
+    colors.fill = MixColors(palette.color(QPalette::Highlight), colors.track, 0.45);
     const QColor text = ReadableOn(palette.color(QPalette::Text), colors.fill);
     colors.label = ReadableOn(text, colors.track);
     return colors;

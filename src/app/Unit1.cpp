@@ -12,8 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +19,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 TForm1 *Form1 = nullptr;
 

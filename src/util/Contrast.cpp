@@ -9,7 +9,9 @@ double linear(double channel)
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
-QColor mix(const QColor &from, const QColor &to, double share)
+} // namespace
+
+QColor MixColors(const QColor &from, const QColor &to, double share)
 {
     const auto blend = [share](double a, double b) { return a + (b - a) * share; };
     const QColor a = from.toRgb();
@@ -17,8 +19,6 @@ QColor mix(const QColor &from, const QColor &to, double share)
     return QColor::fromRgbF(float(blend(a.redF(), b.redF())), float(blend(a.greenF(), b.greenF())),
                             float(blend(a.blueF(), b.blueF())));
 }
-
-} // namespace
 
 double RelativeLuminance(const QColor &color)
 {
@@ -48,10 +48,10 @@ QColor ReadableOn(const QColor &wanted, const QColor &background, double minRati
     double high = 1.0;
     for (int k = 0; k < 20; ++k) {
         const double middle = (low + high) / 2;
-        if (ContrastRatio(mix(wanted, extreme, middle), background) >= minRatio)
+        if (ContrastRatio(MixColors(wanted, extreme, middle), background) >= minRatio)
             high = middle;
         else
             low = middle;
     }
-    return mix(wanted, extreme, high);
+    return MixColors(wanted, extreme, high);
 }

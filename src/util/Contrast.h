@@ -10,6 +10,9 @@ double ContrastRatio(const QColor &a, const QColor &b);
 // The contrast normal-size text needs to be read comfortably (WCAG level AA).
 constexpr double kReadableContrast = 4.5;
 
+// `share` of the way from `from` to `to`, channel by channel in sRGB.
+QColor MixColors(const QColor &from, const QColor &to, double share);
+
 // `wanted`, or the nearest colour of its hue towards black or white (whichever leaves
 // the background further behind) that reaches `minRatio` against `background`. Every
 // background admits at least 4.5:1 against black or white, so AA is always reachable.
