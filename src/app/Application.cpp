@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
+#include "app/TerminationRequests.h"
 #include "app/Unit1.h"
-#include "app/UnixSignals.h"
 #include "info/About.h"
 #include "info/AppVersion.h"
 #include "info/Help.h"
@@ -61,8 +61,8 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
 
     // Installed before the window is shown: a signal during the disclaimer must end the
     // program too.
-    UnixSignals unixSignals;
-    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &form,
+    TerminationRequests termination;
+    QObject::connect(&termination, &TerminationRequests::terminationRequested, &form,
                      &TForm1::TerminationRequested);
 
     if (beforeShow)

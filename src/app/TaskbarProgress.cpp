@@ -1,6 +1,12 @@
 #include "app/TaskbarProgress.h"
 
+#ifdef QUILLMERE_WINDOWS
+#include "app/WindowsTaskbarProgress.h"
+#elif defined(QUILLMERE_LAUNCHER_ENTRY)
 #include "app/LauncherEntryProgress.h"
+#endif
+
+#include <QWidget>
 
 #include <algorithm>
 
@@ -19,9 +25,12 @@ void TaskbarProgress::setValue(int value)
 
 void TaskbarProgress::publish(int, int) {}
 
-std::unique_ptr<TaskbarProgress> CreateTaskbarProgress()
+std::unique_ptr<TaskbarProgress> CreateTaskbarProgress([[maybe_unused]] QWidget *window)
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#ifdef QUILLMERE_WINDOWS
+    return std::make_unique<WindowsTaskbarProgress>(
+        [window] { return static_cast<std::uintptr_t>(window->winId()); });
+#elif defined(QUILLMERE_LAUNCHER_ENTRY)
     return std::make_unique<LauncherEntryProgress>();
 #else
     return std::make_unique<TaskbarProgress>();

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+class QWidget;
+
 // Progress on the program's taskbar button. The value is clamped to 0..maximum and
 // every change republishes both, so a backend always shows a consistent pair. After a
 // reset the value is 0 while the maximum keeps the last run's total.
@@ -24,5 +26,6 @@ private:
     int m_maximum = 0;
 };
 
-// The backend that fits the desktop the program runs on, or one that shows nothing.
-std::unique_ptr<TaskbarProgress> CreateTaskbarProgress();
+// The backend that fits the desktop the program runs on, or one that shows nothing, for
+// the taskbar button of `window`.
+std::unique_ptr<TaskbarProgress> CreateTaskbarProgress(QWidget *window);

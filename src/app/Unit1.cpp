@@ -74,7 +74,7 @@ private:
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent), WinTaskbar1(CreateTaskbarProgress())
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent), WinTaskbar1(CreateTaskbarProgress(this))
 {
     InstallAccessibleInterfaces();
     setupUi(this);

@@ -1,5 +1,9 @@
 #include "info/AppVersion.h"
 
+#ifdef QUILLMERE_WINDOWS
+#include "info/WindowsVersionResource.h"
+#endif
+
 #include <QFile>
 #include <QList>
 
@@ -45,6 +49,11 @@ QString GetVersionInfo(const QByteArray &block, const QString &AIdent)
 
 QString GetVersionInfo(const QString &AIdent)
 {
+#ifdef QUILLMERE_WINDOWS
+    // Windows shows the same strings in the executable's properties: read them from there.
+    if (!g_override)
+        return QString::fromStdWString(ReadVersionResource(AIdent.toStdWString()));
+#endif
     return GetVersionInfo(CurrentBlock(), AIdent);
 }
 
