@@ -1,0 +1,45 @@
+# Compiles the Qt-free Windows sources with the MinGW-w64 cross compiler (warnings are
+# errors), compiles the generated version resource with windres, and checks that the
+# committed Windows icon still matches the PNG icons.
+#   cmake -DSOURCE_DIR=<checkout> -DVERSION_RC=<build>/src/info/quillmere.rc
+#         -DWORK_DIR=<scratch folder> -P windows-cross-compile.cmake
+cmake_minimum_required(VERSION 3.22)
+
+set(sources
+    src/app/WindowsCloseEvents.cpp
+    src/app/WindowsTaskbarProgress.cpp
+    src/info/WindowsVersionResource.cpp)
+
+find_program(cxx x86_64-w64-mingw32-g++)
+find_program(windres x86_64-w64-mingw32-windres)
+if(NOT cxx OR NOT windres)
+  message("MinGW-w64 cross tools not installed (g++-mingw-w64-x86-64, binutils-mingw-w64-x86-64)")
+  return()
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${what} failed:\n${out}")
+  endif()
+  message(STATUS "${what}: ok")
+endfunction()
+
+# UNICODE as Qt sets it for Windows targets.
+foreach(source IN LISTS sources)
+  get_filename_component(name ${source} NAME_WE)
+  run("${source}" ${cxx} -std=c++17 -Wall -Wextra -Wpedantic -Werror -DUNICODE -D_UNICODE
+      -I${SOURCE_DIR}/src -c ${SOURCE_DIR}/${source} -o ${WORK_DIR}/${name}.o)
+endforeach()
+
+run("windres ${VERSION_RC}" ${windres} -O coff -i ${VERSION_RC} -o ${WORK_DIR}/quillmere_rc.o)
+
+run("scripts/windows-icon" bash ${SOURCE_DIR}/scripts/windows-icon ${WORK_DIR}/quillmere.ico)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/quillmere.ico
+                        ${SOURCE_DIR}/resources/icons/quillmere.ico RESULT_VARIABLE differs)
+if(differs)
+  message(FATAL_ERROR "resources/icons/quillmere.ico is older than the PNG icons: "
+                      "run scripts/windows-icon and commit the result.")
+endif()
