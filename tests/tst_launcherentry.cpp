@@ -33,6 +33,7 @@ private slots:
     void cleanupTestCase();
     void publishesProgress();
     void withoutBusDoesNothing();
+    void chosenForThisDesktop();
 
 private:
     // Waits for the next signal not yet looked at and returns its application id and properties.
@@ -154,6 +155,14 @@ void TestLauncherEntry::withoutBusDoesNothing()
         progress.setValue(5);
         QCOMPARE(progress.value(), 5);
     }
+}
+
+// The program picks its backend at build time: a build that lost the launcher entry would
+// show no progress at all, and nothing else would notice.
+void TestLauncherEntry::chosenForThisDesktop()
+{
+    const std::unique_ptr<TaskbarProgress> progress = CreateTaskbarProgress(nullptr);
+    QVERIFY(dynamic_cast<LauncherEntryProgress *>(progress.get()));
 }
 
 QTEST_GUILESS_MAIN(TestLauncherEntry)
