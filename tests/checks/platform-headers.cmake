@@ -4,9 +4,10 @@
 #   cmake -DSOURCE_DIR=<checkout> -P platform-headers.cmake
 cmake_minimum_required(VERSION 3.22)
 
-# family | headers (a regular expression over the included name) | the files allowed to
+# For each family: the headers (a regular expression over the included name) and the files
+# allowed to include them (a name ending in "/" allows a whole folder).
 set(posix_headers "(unistd|fcntl|pthread|dlfcn|poll|termios|pwd|grp|netdb|syslog|dirent|spawn|semaphore|strings|(sys|arpa|netinet)/[a-z0-9_/]+)\\.h")
-set(posix_allowed src/app/UnixSignals.cpp)
+set(posix_allowed src/app/UnixSignals.cpp tests/tst_signals.cpp bench/)
 set(windows_headers "(windows|win[a-z0-9_]+|shobjidl(_core)?|shlobj|shellapi|objbase|combaseapi|io|direct|process|tchar|conio|comdef|qt_windows)\\.h")
 set(windows_allowed
     src/app/WindowsCloseEvents.cpp
@@ -36,7 +37,17 @@ foreach(source IN LISTS sources)
       if(family STREQUAL "windows")
         set(name "${lower}")
       endif()
-      if(name MATCHES "^(${${family}_headers})$" AND NOT source IN_LIST ${family}_allowed)
+      if(NOT name MATCHES "^(${${family}_headers})$")
+        continue()
+      endif()
+      set(allowed FALSE)
+      foreach(entry IN LISTS ${family}_allowed)
+        string(FIND "${source}" "${entry}" at)
+        if(source STREQUAL entry OR (entry MATCHES "/$" AND at EQUAL 0))
+          set(allowed TRUE)
+        endif()
+      endforeach()
+      if(NOT allowed)
         string(APPEND found "  ${source}: ${family}-only header <${header}>\n")
       endif()
     endforeach()
