@@ -23,6 +23,8 @@ struct ShownWindow : Run
     ShownWindow() : previous(QDir::currentPath())
     {
         QDir::setCurrent(folder.path());
+        // The previous case's termination refused dialogs for good; the disclaimer must show.
+        AllowDialogsForTests();
         QObject::connect(&termination, &WindowsTermination::terminationRequested, form(),
                          &TForm1::TerminationRequested);
         form()->show();
@@ -85,11 +87,15 @@ void WindowsTerminationTest::consoleControlClosesFromTheUserInterfaceThread()
 {
     ShownWindow window;
     QVERIFY(window.termination.isInstalled());
+    QVERIFY(!window.form()->Terminated);
+    window.form()->Watts->setText(QStringLiteral("25"));
     RaiseConsoleControl();
     // Nothing was touched on the system's thread: the close waits for the event loop.
     QVERIFY(window.form()->isVisible());
     QTRY_VERIFY(!window.form()->isVisible());
+    // Closed the normal way, which writes the settings file.
     QVERIFY(window.form()->Terminated);
+    QVERIFY(window.settingsFile().startsWith("K1ABC\r\n\r\n25\r\n"));
 }
 
 QTEST_MAIN(WindowsTerminationTest)
