@@ -1,15 +1,13 @@
 #include "util/SettingsFile.h"
 
+#include "util/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -59,52 +57,6 @@ QString DecodeSettings(QByteArray bytes, bool cut)
     return FromCp1252(bytes);
 }
 
-// Opens `path` without blocking (a FIFO waits for a writer in a plain open(), where not
-// even a termination signal ends the wait) and keeps the descriptor only when it is a
-// regular file, so a device or a FIFO with the file's name is never read or written.
-int OpenRegularFile(const QString &path, int access)
-{
-    int fd;
-    do
-        fd =
-            ::open(QFile::encodeName(path).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return -1;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Up to `limit` bytes from the start of the file; `cut` when there is more.
-bool ReadHead(const QString &path, qsizetype limit, QByteArray &bytes, bool &cut)
-{
-    const int fd = OpenRegularFile(path, O_RDONLY);
-    if (fd < 0)
-        return false;
-    bytes.resize(limit + 1);
-    qsizetype got = 0;
-    bool ok = true;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n > 0)
-            got += n;
-        else if (n == 0)
-            break;
-        else if (errno != EINTR) {
-            ok = false;
-            break;
-        }
-    }
-    ::close(fd);
-    cut = got > limit;
-    bytes.truncate(std::min(got, limit));
-    return ok;
-}
-
 bool WriteAtomically(const QString &path, const QByteArray &bytes, QString &reason)
 {
     QSaveFile file(path);
@@ -124,28 +76,6 @@ bool WriteAtomically(const QString &path, const QByteArray &bytes, QString &reas
         return false;
     }
     return true;
-}
-
-// Overwrites the existing regular file, then cuts it to the new length: until the cut the
-// file is never shorter than before, and overwriting needs no new room on the disk.
-bool WriteInPlace(const QString &path, const QByteArray &bytes)
-{
-    const int fd = OpenRegularFile(path, O_WRONLY);
-    if (fd < 0)
-        return false;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0)
-            done += n;
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            break;
-    }
-    bool ok = done == bytes.size() && ::ftruncate(fd, bytes.size()) == 0;
-    ok = ::fsync(fd) == 0 && ok;
-    return ::close(fd) == 0 && ok;
 }
 
 bool Fail(QString *error, const QString &reason)
@@ -183,7 +113,7 @@ bool ReadSettingsFile(const QString &path, SettingsValues &values)
 {
     QByteArray bytes;
     bool cut = false;
-    if (!ReadHead(path, MaxSettingsFileSize, bytes, cut))
+    if (!ReadRegularFileHead(path, MaxSettingsFileSize, bytes, cut))
         return false;
     const QString text = DecodeSettings(bytes, cut);
 
@@ -234,7 +164,7 @@ bool WriteSettingsFile(const QString &path, const SettingsValues &values, QStrin
         return true;
     // A folder that takes no new file may still hold a writable one: the operator's change
     // is worth more than the atomic replacement.
-    if (existing.isFile() && WriteInPlace(path, bytes))
+    if (existing.isFile() && OverwriteRegularFile(path, bytes))
         return true;
     return Fail(error, reason);
 }

@@ -7,7 +7,12 @@ cmake_minimum_required(VERSION 3.22)
 # For each family: the headers (a regular expression over the included name) and the files
 # allowed to include them (a name ending in "/" allows a whole folder).
 set(posix_headers "(unistd|fcntl|pthread|dlfcn|poll|termios|pwd|grp|netdb|syslog|dirent|spawn|semaphore|strings|(sys|arpa|netinet)/[a-z0-9_/]+)\\.h")
-set(posix_allowed src/app/UnixSignals.cpp tests/tst_signals.cpp bench/)
+set(posix_allowed
+    src/app/UnixSignals.cpp
+    src/util/RegularFileUnix.cpp
+    tests/tst_settingsfile.cpp
+    tests/tst_signals.cpp
+    bench/)
 set(windows_headers "(windows|win[a-z0-9_]+|shobjidl(_core)?|shlobj|shellapi|objbase|combaseapi|io|direct|process|tchar|conio|comdef|qt_windows)\\.h")
 set(windows_allowed
     src/app/WindowsCloseEvents.cpp

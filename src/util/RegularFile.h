@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reading and overwriting a file that must be a regular one: a FIFO, a device or a link to
+// one with its name is never waited for, read or written. RegularFileUnix.cpp and
+// RegularFileWindows.cpp hold the two ways of making sure.
+
+// Up to `limit` bytes from the start of the file; `cut` when there is more. False when it
+// cannot be opened or is not a regular file.
+bool ReadRegularFileHead(const QString &path, qsizetype limit, QByteArray &bytes, bool &cut);
+
+// Overwrites the existing regular file, then cuts it to the new length: until the cut the
+// file is never shorter than before, and overwriting needs no new room on the disk.
+bool OverwriteRegularFile(const QString &path, const QByteArray &bytes);

@@ -1,0 +1,78 @@
+#include "util/RegularFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Opens `path` without blocking (a FIFO waits for a writer in a plain open(), where not
+// even a termination signal ends the wait) and keeps the descriptor only when it is a
+// regular file, so a device or a FIFO with the file's name is never read or written.
+int OpenRegularFile(const QString &path, int access)
+{
+    int fd;
+    do
+        fd =
+            ::open(QFile::encodeName(path).constData(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool ReadRegularFileHead(const QString &path, qsizetype limit, QByteArray &bytes, bool &cut)
+{
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    bytes.resize(limit + 1);
+    qsizetype got = 0;
+    bool ok = true;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n > 0)
+            got += n;
+        else if (n == 0)
+            break;
+        else if (errno != EINTR) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    cut = got > limit;
+    bytes.truncate(std::min(got, limit));
+    return ok;
+}
+
+bool OverwriteRegularFile(const QString &path, const QByteArray &bytes)
+{
+    const int fd = OpenRegularFile(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;
+    }
+    bool ok = done == bytes.size() && ::ftruncate(fd, bytes.size()) == 0;
+    ok = ::fsync(fd) == 0 && ok;
+    return ::close(fd) == 0 && ok;
+}
