@@ -107,6 +107,10 @@ void SignalsTest::signalEndsTheProgram()
 
     QProcess child;
     child.setWorkingDirectory(dir.path());
+    // The program remembers its window placement in the user's settings: not the tester's.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {"--child", scenario, QString::number(radio.port())});
