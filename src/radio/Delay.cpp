@@ -40,12 +40,16 @@ void Delay(int Milliseconds, const PaceFlags &flags)
     if (Milliseconds <= 0)
         return;
 
+    DelayUntil(QDeadlineTimer(Milliseconds, Qt::PreciseTimer), flags);
+}
+
+void DelayUntil(const QDeadlineTimer &deadline, const PaceFlags &flags)
+{
     // The single-shot precise timer is the "event that is never signalled" of the wait:
     // it only makes sure the blocked dispatcher wakes in time. The kernel lets an ordinary
     // process's timed poll end up to 0.1 % late (1 % when it runs niced), which is 10 ms
     // on a 10 s carrier, so the timer is set a little early and then re-armed for the
     // rest: the wait ends within about a millisecond of its deadline without spinning.
-    QDeadlineTimer deadline(Milliseconds, Qt::PreciseTimer);
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QtGlobal>
 
 #include <functional>
@@ -22,6 +23,9 @@ struct PaceFlags
 // Waits Milliseconds (a thousandth of that, integer division, in dry-run mode) while
 // processing events; returns early once flags.ForceNext or flags.Quit is set.
 void Delay(int Milliseconds, const PaceFlags &flags);
+// The same wait up to `deadline`, as it stands (no shortening): the rest of a pause that
+// began earlier.
+void DelayUntil(const QDeadlineTimer &deadline, const PaceFlags &flags);
 
 // How long the wait's timer is set for when `remainingNs` are left: a little early on long
 // rests (the kernel may let a timed wait run late by up to 1 % of it), the whole

@@ -1,14 +1,26 @@
 #include "radio/TcpClient.h"
 
+#include "radio/LinkWorker.h"
+
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QTcpSocket>
 
-TcpClient::TcpClient(QObject *parent) : QObject(parent) {}
+TcpClient::TcpClient(QObject *parent) : QObject(parent), m_worker(new LinkWorker)
+{
+    m_thread.setObjectName(QStringLiteral("radio link"));
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &LinkWorker::lost, this, &TcpClient::noticeClosed);
+    connect(m_worker, &LinkWorker::inputDropped, this, &TcpClient::inputDropped);
+    connect(m_worker, &LinkWorker::transmitCut, this, &TcpClient::transmitCut);
+    m_thread.start();
+}
 
 TcpClient::~TcpClient()
 {
-    closeSocket();
+    closeLink();
+    m_thread.quit();
+    m_thread.wait();
 }
 
 namespace {
@@ -34,14 +46,9 @@ bool TcpClient::Connect(QString *error)
             *error = why;
         return false;
     };
-    closeSocket();
+    closeLink();
     m_open = false;
     m_failure = Failure::None;
-    m_input.clear();
-    m_full = false;
-    m_frame.clear();
-    m_skipFrame = false;
-    m_dropNoticed = false;
 
     // The system resolver answers ".local" names where the system is set up for
     // multicast DNS; a literal address skips the lookup.
@@ -63,12 +70,16 @@ bool TcpClient::Connect(QString *error)
             return fail(Failure::Other, QStringLiteral("host has no IPv4 address"));
     }
 
-    m_socket = new QTcpSocket(this);
-    m_socket->connectToHost(address, Port);
-    if (!m_socket->waitForConnected(ConnectTimeout)) {
-        const auto socketError = m_socket->error();
-        const QString systemText = m_socket->errorString();
-        closeSocket();
+    bool opened = false;
+    QAbstractSocket::SocketError socketError = QAbstractSocket::UnknownSocketError;
+    QString systemText;
+    const quint16 port = Port;
+    const int timeout = ConnectTimeout;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [&] { opened = m_worker->Open(address, port, timeout, &socketError, &systemText); },
+        Qt::BlockingQueuedConnection);
+    if (!opened) {
         if (socketError == QAbstractSocket::ConnectionRefusedError)
             return fail(Failure::Refused,
                         QStringLiteral("connection refused at %1").arg(address.toString()));
@@ -80,73 +91,67 @@ bool TcpClient::Connect(QString *error)
         return fail(Failure::Other, systemText);
     }
     m_open = true;
-    // Qt's own buffer stops at one chunk; we move it out on every readyRead.
-    m_socket->setReadBufferSize(ReadChunk);
-    connect(m_socket, &QTcpSocket::readyRead, this, &TcpClient::readArrived);
-    connect(m_socket, &QTcpSocket::disconnected, this, &TcpClient::onSocketDisconnected);
     emit connected();
     return true;
 }
 
-void TcpClient::keep(const QByteArray &bytes)
+void TcpClient::noticeClosed()
 {
-    qsizetype at = 0;
-    if (!m_full) {
-        const qsizetype room = MaxInput - m_input.size();
-        if (bytes.size() <= room) {
-            m_input += bytes;
-            return;
-        }
-        m_input += bytes.left(room);
-        at = room;
-        m_full = true;
-        // The frame in progress continues in the scanner below, so an answer that the
-        // limit cuts in two is still kept whole.
-        const qsizetype partial = m_input.size() - (m_input.lastIndexOf(';') + 1);
-        m_frame = m_input.right(partial);
-        m_input.chop(partial);
-        m_skipFrame = m_frame.size() > MaxAnswerFrame;
-        if (m_skipFrame)
-            m_frame.clear();
-        if (!m_dropNoticed) {
-            m_dropNoticed = true;
-            emit inputDropped();
-        }
-    }
-    while (at < bytes.size()) {
-        const qsizetype end = bytes.indexOf(';', at);
-        const qsizetype stop = end < 0 ? bytes.size() : end + 1;
-        if (!m_skipFrame) {
-            m_frame += QByteArrayView(bytes).sliced(at, stop - at);
-            if (m_frame.size() > MaxAnswerFrame) {
-                m_skipFrame = true;
-                m_frame.clear();
-            }
-        }
-        if (end >= 0) {
-            // Answers beyond the limit are bounded too: a peer that floods with them
-            // gets at most another MaxInput of them kept.
-            const QByteArray frame = m_frame.trimmed();
-            if (!m_skipFrame && !m_awaited.isEmpty() && frame.startsWith(m_awaited) &&
-                m_input.size() < 2 * MaxInput)
-                m_input += frame;
-            m_frame.clear();
-            m_skipFrame = false;
-        }
-        at = stop;
-    }
+    if (!m_open || !m_worker->IsClosed())
+        return;
+    m_open = false;
+    emit lost();
 }
 
-// The buffer was emptied: what arrives is kept as it comes again, the frame in progress
-// first.
-void TcpClient::resumeAfterTaking()
+bool TcpClient::Connected()
 {
-    if (!m_full)
-        return;
-    m_full = false;
-    m_input = m_skipFrame ? QByteArray() : m_frame;
-    m_frame.clear();
-    m_skipFrame = false;
+    noticeClosed();
+    return m_open || !m_worker->InputIsEmpty();
+}
+
+void TcpClient::Disconnect()
+{
+    const bool wasOpen = m_open;
+    m_open = false;
+    closeLink();
+    if (wasOpen)
+        emit disconnected();
+}
+
+void TcpClient::closeLink()
+{
+    // Queued behind every line written before, so those still go out first.
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->Close(); },
+                              Qt::BlockingQueuedConnection);
+}
+
+bool TcpClient::WriteLn(const QString &line, int keyedMs)
+{
+    noticeClosed();
+    if (!m_open)
+        return false;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker = m_worker, bytes = EncodeLine(line), keyedMs] { worker->Write(bytes, keyedMs); },
+        Qt::QueuedConnection);
+    return true;
+}
+
+bool TcpClient::InputBufferIsEmpty() const
+{
+    return m_worker->InputIsEmpty();
+}
+
+QString TcpClient::InputBufferAsString()
+{
+    const QByteArray input = m_worker->TakeInput();
+    QString text;
+    text.reserve(input.size());
+    for (char byte : input) {
+        const auto b = static_cast<unsigned char>(byte);
+        text.append(b > 0x7F ? QChar(0xFFFD) : QChar(b));
+    }
+    return text;
 }
 
 void TcpClient::ExpectAnswer(const QString &query)
@@ -154,106 +159,10 @@ void TcpClient::ExpectAnswer(const QString &query)
     QString command = query;
     if (command.endsWith(QLatin1Char(';')))
         command.chop(1);
-    m_awaited = command.toLatin1();
+    m_worker->ExpectAnswer(command.toLatin1());
 }
 
-void TcpClient::readArrived()
+bool TcpClient::TakeTransmitCut()
 {
-    while (m_socket && m_socket->bytesAvailable() > 0)
-        keep(m_socket->read(ReadChunk));
-}
-
-void TcpClient::pullArrived()
-{
-    if (!m_socket)
-        return;
-    // Poll the operating system without blocking, so a reply is seen even when no event
-    // has been dispatched since it arrived.
-    if (m_open && m_socket->bytesAvailable() == 0)
-        m_socket->waitForReadyRead(0);
-    readArrived();
-}
-
-bool TcpClient::Connected()
-{
-    pullArrived();
-    if (m_open && m_socket && m_socket->state() != QAbstractSocket::ConnectedState)
-        onSocketDisconnected();
-    return m_open || !m_input.isEmpty();
-}
-
-void TcpClient::onSocketDisconnected()
-{
-    if (!m_open)
-        return;
-    readArrived();
-    reportLost();
-}
-
-void TcpClient::reportLost()
-{
-    if (!m_open)
-        return;
-    m_open = false;
-    emit lost();
-}
-
-void TcpClient::Disconnect()
-{
-    const bool wasOpen = m_open;
-    m_open = false;
-    closeSocket();
-    if (wasOpen)
-        emit disconnected();
-}
-
-void TcpClient::closeSocket()
-{
-    if (!m_socket)
-        return;
-    QTcpSocket *socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(this);
-    if (socket->state() == QAbstractSocket::ConnectedState) {
-        // Read what is still waiting (closing a socket with unread input resets the
-        // connection, which can cost the radio the last line we sent), then close
-        // gracefully so that last line, often the stop-transmit command, arrives.
-        socket->readAll();
-        socket->flush();
-        socket->disconnectFromHost();
-        if (socket->state() != QAbstractSocket::UnconnectedState)
-            socket->waitForDisconnected(1000);
-    }
-    socket->abort();
-    socket->deleteLater();
-}
-
-bool TcpClient::WriteLn(const QString &line)
-{
-    if (!m_open || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
-        reportLost();
-        return false;
-    }
-    const QByteArray bytes = EncodeLine(line);
-    if (m_socket->write(bytes) != bytes.size()) {
-        reportLost();
-        return false;
-    }
-    // Hand the line to the operating system now: the caller may block in a wait or close
-    // the link next, and a stop-transmit line must not sit in our buffer.
-    m_socket->flush();
-    return true;
-}
-
-QString TcpClient::InputBufferAsString()
-{
-    QString text;
-    text.reserve(m_input.size());
-    for (char byte : std::as_const(m_input)) {
-        const auto b = static_cast<unsigned char>(byte);
-        text.append(b > 0x7F ? QChar(0xFFFD) : QChar(b));
-    }
-    m_input.clear();
-    resumeAfterTaking();
-    return text;
+    return m_worker->TakeTransmitCut();
 }

@@ -1,0 +1,33 @@
+#include "radio/TransmitGuard.h"
+
+#include <QList>
+
+void TransmitGuard::Wrote(const QByteArray &line, int keyedMs, qint64 nowMs)
+{
+    const qint64 deadline = nowMs + qMax(keyedMs, 0) + MarginMs;
+    bool sawCommand = false;
+    for (const QByteArray &part : line.split(';')) {
+        const QByteArray command = part.trimmed();
+        if (command.isEmpty())
+            continue;
+        sawCommand = true;
+        if (command == "TU1" || command == "TU2") {
+            // A carrier keyed again keeps the deadline of the first: it never grows.
+            if (m_keyed != Keyed::Carrier)
+                m_deadlineMs = deadline;
+            m_keyed = Keyed::Carrier;
+        } else if (command == "TU0") {
+            m_keyed = Keyed::Nothing;
+        } else if (command.startsWith("KY ")) {
+            if (m_keyed != Keyed::Carrier) {
+                m_keyed = Keyed::Morse;
+                m_deadlineMs = deadline;
+            }
+        } else if (m_keyed == Keyed::Morse) {
+            m_keyed = Keyed::Nothing;
+        }
+    }
+    // An empty line, too, means the Morse pause is over.
+    if (!sawCommand && m_keyed == Keyed::Morse)
+        m_keyed = Keyed::Nothing;
+}
