@@ -21,8 +21,9 @@ bool IsDigits(const QString &s)
     return true;
 }
 
-// A keyer speed of 8 to 100 WPM, TUNE LP watts of at most four digits, VOX "0" or "1"; or
-// still the marker that stands for "never answered".
+// A keyer speed of 8 to 100 WPM, TUNE LP watts of at most four digits, VOX "0" or "1",
+// band 00 to 10, a mode digit, VFO A from 100 kHz to 54 MHz; or still the marker that
+// stands for "never answered".
 void RequireRestorable(const SavedRadioValues &saved, const QString &unset)
 {
     if (saved.OldKeyerSpeed != unset) {
@@ -34,6 +35,17 @@ void RequireRestorable(const SavedRadioValues &saved, const QString &unset)
         Require(IsDigits(saved.OldTuneLP) && saved.OldTuneLP.size() <= 4);
     if (saved.OldVOX != unset)
         Require(saved.OldVOX == QLatin1String("0") || saved.OldVOX == QLatin1String("1"));
+    if (saved.OldBand != unset)
+        Require(saved.OldBand.size() == 2 && IsDigits(saved.OldBand) &&
+                saved.OldBand.toInt() <= 10);
+    if (saved.OldMode != unset)
+        Require(saved.OldMode.size() == 1 && IsDigits(saved.OldMode) &&
+                saved.OldMode != QLatin1String("0"));
+    if (saved.OldFrequency != unset) {
+        Require(IsDigits(saved.OldFrequency));
+        const qint64 hz = saved.OldFrequency.toLongLong();
+        Require(hz >= 100000 && hz <= 54000000);
+    }
 }
 
 } // namespace
@@ -53,10 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const QString unset = QStringLiteral("*");
     for (const QString &query :
-         {KeyerSpeedQuery, TuneLpQuery, VoxQuery, QStringLiteral("FA;"), QString()}) {
+         {KeyerSpeedQuery, TuneLpQuery, VoxQuery, BandQuery, ModeQuery, FrequencyQuery,
+          QStringLiteral("IF;"), QString()}) {
         const QString answer = AnswerFor(frames, query);
         Require(answer.isEmpty() || frames.contains(answer));
-        SavedRadioValues saved{unset, unset, unset};
+        SavedRadioValues saved{unset, unset, unset, unset, unset, unset};
         ParseRadioRespones(answer, query, saved);
         // The raw input too: the decoder must hold on its own, not only behind the framing.
         ParseRadioRespones(input, query, saved);

@@ -73,6 +73,27 @@ void TestReplies::parse_data()
     QTest::newRow("VOX two digits") << "VXC01;" << "VXC;" << "" << "0" << "VXC0;";
     QTest::newRow("VOX echo") << "VXC;" << "VXC;" << "" << "0" << "VXC0;";
     QTest::newRow("VOX empty") << "" << "VXC;" << "" << "0" << "VXC0;";
+
+    QTest::newRow("band") << "BN03;" << "BN;" << " (Band = 40 m)" << "03" << "BN03;";
+    QTest::newRow("band 160 m") << "BN00;" << "BN;" << " (Band = 160 m)" << "00" << "BN00;";
+    QTest::newRow("band 6 m") << "BN10;" << "BN;" << " (Band = 6 m)" << "10" << "BN10;";
+    QTest::newRow("band transverter") << "BN16;" << "BN;" << "" << "05" << "BN05;";
+    QTest::newRow("band one digit") << "BN3;" << "BN;" << "" << "05" << "BN05;";
+    QTest::newRow("mode USB") << "MD2;" << "MD;" << " (Mode = USB)" << "2" << "MD2;";
+    QTest::newRow("mode DATA-R") << "MD9;" << "MD;" << " (Mode = DATA-R)" << "9" << "MD9;";
+    QTest::newRow("mode zero") << "MD0;" << "MD;" << "" << "3" << "MD3;";
+    QTest::newRow("mode eight") << "MD8;" << "MD;" << "" << "3" << "MD3;";
+    QTest::newRow("mode two digits") << "MD02;" << "MD;" << "" << "3" << "MD3;";
+    QTest::newRow("VFO A") << "FA00007150000;" << "FA;" << " (VFO A = 7.150 MHz)" << "7150000"
+                           << "FA00007150000;";
+    QTest::newRow("VFO A in hertz") << "FA00014074500;" << "FA;" << " (VFO A = 14.0745 MHz)"
+                                    << "14074500" << "FA00014074500;";
+    QTest::newRow("VFO A too low") << "FA00000099999;" << "FA;" << "" << "14200000"
+                                   << "FA00014200000;";
+    QTest::newRow("VFO A above 54 MHz") << "FA00054000001;" << "FA;" << "" << "14200000"
+                                        << "FA00014200000;";
+    QTest::newRow("VFO A ten digits") << "FA0007150000;" << "FA;" << "" << "14200000"
+                                      << "FA00014200000;";
     // clang-format on
 }
 
@@ -84,7 +105,9 @@ void TestReplies::parse()
     QFETCH(QString, stored);
     QFETCH(QString, restored);
 
-    const SavedRadioValues earlier{QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("0")};
+    const SavedRadioValues earlier{QStringLiteral("20"), QStringLiteral("10"),
+                                   QStringLiteral("0"),  QStringLiteral("05"),
+                                   QStringLiteral("3"),  QStringLiteral("14200000")};
     SavedRadioValues saved = earlier;
     QCOMPARE(ParseRadioRespones(reply, query, saved), result);
 
@@ -96,13 +119,25 @@ void TestReplies::parse()
     } else if (query == TuneLpQuery) {
         expected.OldTuneLP = stored;
         command = TuneLpCommand(saved.OldTuneLP);
-    } else {
+    } else if (query == VoxQuery) {
         expected.OldVOX = stored;
         command = VoxCommand(saved.OldVOX);
+    } else if (query == BandQuery) {
+        expected.OldBand = stored;
+        command = BandRestoreCommand(saved.OldBand);
+    } else if (query == ModeQuery) {
+        expected.OldMode = stored;
+        command = ModeRestoreCommand(saved.OldMode);
+    } else {
+        expected.OldFrequency = stored;
+        command = FrequencyRestoreCommand(saved.OldFrequency);
     }
     QCOMPARE(saved.OldKeyerSpeed, expected.OldKeyerSpeed);
     QCOMPARE(saved.OldTuneLP, expected.OldTuneLP);
     QCOMPARE(saved.OldVOX, expected.OldVOX);
+    QCOMPARE(saved.OldBand, expected.OldBand);
+    QCOMPARE(saved.OldMode, expected.OldMode);
+    QCOMPARE(saved.OldFrequency, expected.OldFrequency);
     QCOMPARE(command, restored);
 }
 
@@ -113,14 +148,14 @@ void TestReplies::parseOtherQueries_data()
     QTest::addColumn<QString>("result");
     // Other answers are decoded by position alone and saved nowhere; nothing outside the
     // input is read, and a reply no longer than the query is empty.
-    QTest::newRow("frequency") << "FA00014000000;"
-                               << "FA;"
+    QTest::newRow("frequency") << "FB00014000000;"
+                               << "FB;"
                                << "14000000";
-    QTest::newRow("reply as long as query") << "FA;"
-                                            << "FA;"
+    QTest::newRow("reply as long as query") << "FB;"
+                                            << "FB;"
                                             << "";
     QTest::newRow("reply shorter than query") << "F"
-                                              << "FA;"
+                                              << "FB;"
                                               << "";
     QTest::newRow("empty query") << "012;"
                                  << ""
@@ -129,7 +164,7 @@ void TestReplies::parseOtherQueries_data()
                                 << ""
                                 << "";
     QTest::newRow("garbage") << "\xff?x;;"
-                             << "FA;"
+                             << "FB;"
                              << "x;";
 }
 
@@ -138,9 +173,12 @@ void TestReplies::parseOtherQueries()
     QFETCH(QString, reply);
     QFETCH(QString, query);
     QFETCH(QString, result);
-    const SavedRadioValues earlier{QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("0")};
+    const SavedRadioValues earlier{QStringLiteral("20"), QStringLiteral("10"),
+                                   QStringLiteral("0"),  QStringLiteral("05"),
+                                   QStringLiteral("3"),  QStringLiteral("14200000")};
     SavedRadioValues saved = earlier;
     QCOMPARE(ParseRadioRespones(reply, query, saved), result);
+    QCOMPARE(saved.OldFrequency, earlier.OldFrequency);
     QCOMPARE(saved.OldKeyerSpeed, earlier.OldKeyerSpeed);
     QCOMPARE(saved.OldTuneLP, earlier.OldTuneLP);
     QCOMPARE(saved.OldVOX, earlier.OldVOX);
@@ -172,7 +210,13 @@ void TestReplies::unreadValueWarning_data()
                                           << "" << true << false << none;
     QTest::newRow("after an abort") << "ME0069;"
                                     << "" << false << true << none;
-    QTest::newRow("other query") << "FA;"
+    QTest::newRow("band unread") << "BN;"
+                                 << "" << false << false
+                                 << "Could not read the band; it will not be restored.";
+    QTest::newRow("VFO A unread")
+        << "FA;"
+        << "" << false << false << "Could not read the VFO A frequency; it will not be restored.";
+    QTest::newRow("other query") << "FB;"
                                  << "" << false << false << none;
 }
 
@@ -183,14 +227,19 @@ void TestReplies::unreadValueWarning()
     QFETCH(bool, testMode);
     QFETCH(bool, quit);
     QFETCH(QString, warning);
-    // Only the asked setting's value decides: the other two are known.
-    SavedRadioValues values{QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("0")};
+    // Only the asked setting's value decides: the others are known.
+    SavedRadioValues values{QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("0"),
+                            QStringLiteral("05"), QStringLiteral("3"),  QStringLiteral("14200000")};
     if (query == KeyerSpeedQuery)
         values.OldKeyerSpeed = saved;
     else if (query == TuneLpQuery)
         values.OldTuneLP = saved;
     else if (query == VoxQuery)
         values.OldVOX = saved;
+    else if (query == BandQuery)
+        values.OldBand = saved;
+    else if (query == FrequencyQuery)
+        values.OldFrequency = saved;
     PaceFlags flags;
     flags.TestMode = testMode;
     flags.Quit = quit;
@@ -264,8 +313,11 @@ void TestReplies::answerFor_data()
                               << "";
     QTest::newRow("vox two") << QStringList{"VXC2;"} << "VXC;"
                              << "";
-    QTest::newRow("other query, digits and dots") << QStringList{"FA00014.000;"} << "FA;"
-                                                  << "FA00014.000;";
+    QTest::newRow("other query, digits and dots") << QStringList{"FB00014.000;"} << "FB;"
+                                                  << "FB00014.000;";
+    QTest::newRow("VFO A only in its documented form")
+        << QStringList{"FA00007150000;", "FA7150;"} << "FA;"
+        << "FA00007150000;";
     QTest::newRow("unterminated") << QStringList{"KS024"} << "KS;"
                                   << "";
     QTest::newRow("longer command") << QStringList{"KSX024;"} << "KS;"

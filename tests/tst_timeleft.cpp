@@ -34,17 +34,19 @@ void TimeLeftTest::pausesStillToCome_data()
     QTest::addColumn<QList<int>>("laterBands");
     QTest::addColumn<qint64>("ms");
     // One stop: 1 s frequency, the TUNE seconds, 1 s unkey, the ID pause, 1 s unlock.
-    // A band: 5 s of set-up before its stops, 2.5 s of wrap-up after them.
+    // A band: 5 s of set-up before its stops, 2.5 s of wrap-up after them; the run: 3 s
+    // for band, mode and VFO A at its end.
     QTest::newRow("30 m whole, 15 s")
-        << 15 << 4500 << false << 2 << QList<int>{} << qint64(5000 + 2 * 22500 + 2500);
+        << 15 << 4500 << false << 2 << QList<int>{} << qint64(5000 + 2 * 22500 + 2500 + 3000);
     QTest::newRow("30 m, last stop")
-        << 15 << 4500 << true << 1 << QList<int>{} << qint64(22500 + 2500);
-    QTest::newRow("only the wrap-up") << 15 << 4500 << true << 0 << QList<int>{} << qint64(2500);
+        << 15 << 4500 << true << 1 << QList<int>{} << qint64(22500 + 2500 + 3000);
+    QTest::newRow("only the wrap-up")
+        << 15 << 4500 << true << 0 << QList<int>{} << qint64(2500 + 3000);
     QTest::newRow("slow ID, 24 s")
-        << 24 << 6100 << true << 3 << QList<int>{} << qint64(3 * 33100 + 2500);
+        << 24 << 6100 << true << 3 << QList<int>{} << qint64(3 * 33100 + 2500 + 3000);
     QTest::newRow("bands to come")
         << 10 << 4500 << true << 1 << QList<int>{5, 2}
-        << qint64(17500 + 2500 + (5000 + 5 * 17500 + 2500) + (5000 + 2 * 17500 + 2500));
+        << qint64(17500 + 2500 + (5000 + 5 * 17500 + 2500) + (5000 + 2 * 17500 + 2500) + 3000);
 }
 
 void TimeLeftTest::pausesStillToCome()

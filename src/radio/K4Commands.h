@@ -18,6 +18,21 @@ QString FrequencyCommand(const QString &faText);
 // The station's identification in Morse: "KY DE " + call sign.
 QString IdentCommand(const QString &callSign);
 
+// Where the operator was, put back after the run in the radio's documented forms: the
+// band number in two digits ("BN05;"), the mode digit ("MD2;"), VFO A in hertz, eleven
+// digits ("FA00007150000;").
+QString BandRestoreCommand(const QString &band);
+QString ModeRestoreCommand(const QString &mode);
+QString FrequencyRestoreCommand(const QString &hz);
+// For the operator: "40 m" for band number 3, "USB" for mode 2, "7.150 MHz" for 7150000
+// (at least three decimals, more where the hertz need them).
+QString BandName(const QString &band);
+QString ModeName(const QString &mode);
+QString MegahertzText(const QString &hz);
+
+inline const QString BandQuery = QStringLiteral("BN;");
+inline const QString ModeQuery = QStringLiteral("MD;");
+inline const QString FrequencyQuery = QStringLiteral("FA;");
 inline const QString KeyerSpeedQuery = QStringLiteral("KS;");
 inline const QString TuneLpQuery = QStringLiteral("ME0069;");
 inline const QString VoxQuery = QStringLiteral("VXC;");

@@ -36,6 +36,20 @@ bool IsDocumentedAnswer(QStringView reply, const QString &query)
         return HasDigitsAfter(reply, QLatin1String("ME0069."), 4);
     if (query == VoxQuery)
         return reply == QLatin1String("VXC0;") || reply == QLatin1String("VXC1;");
+    if (query == BandQuery)
+        return HasDigitsAfter(reply, QLatin1String("BN"), 2) && reply.mid(2, 2).toInt() <= 10;
+    if (query == ModeQuery) {
+        if (!HasDigitsAfter(reply, QLatin1String("MD"), 1))
+            return false;
+        const QChar mode = reply.at(2);
+        return mode != QLatin1Char('0') && mode != QLatin1Char('8');
+    }
+    if (query == FrequencyQuery) {
+        if (!HasDigitsAfter(reply, QLatin1String("FA"), 11))
+            return false;
+        const qint64 hz = reply.mid(2, 11).toLongLong();
+        return hz >= 100000 && hz <= 54000000;
+    }
     return false;
 }
 
@@ -55,7 +69,8 @@ bool IsNumericAnswer(QStringView frame, QStringView command)
 
 bool IsRestoredQuery(const QString &query)
 {
-    return query == KeyerSpeedQuery || query == TuneLpQuery || query == VoxQuery;
+    return query == KeyerSpeedQuery || query == TuneLpQuery || query == VoxQuery ||
+           query == BandQuery || query == ModeQuery || query == FrequencyQuery;
 }
 
 } // namespace
@@ -79,7 +94,7 @@ QString ParseRadioRespones(const QString &TempStr, const QString &LastCommand,
     if (value.startsWith(QLatin1Char('.')))
         value.remove(0, 1);
 
-    if (LastCommand != QLatin1String("VXC;")) {
+    if (LastCommand != VoxQuery && LastCommand != BandQuery) {
         qsizetype zeros = 0;
         while (zeros < value.size() && value.at(zeros) == QLatin1Char('0'))
             ++zeros;
@@ -99,6 +114,18 @@ QString ParseRadioRespones(const QString &TempStr, const QString &LastCommand,
         return QStringLiteral(" (VOX is ") +
                (value == QLatin1String("1") ? QStringLiteral("On.)") : QStringLiteral("Off.)"));
     }
+    if (LastCommand == BandQuery) {
+        saved.OldBand = value;
+        return QStringLiteral(" (Band = ") + BandName(value) + QLatin1Char(')');
+    }
+    if (LastCommand == ModeQuery) {
+        saved.OldMode = value;
+        return QStringLiteral(" (Mode = ") + ModeName(value) + QLatin1Char(')');
+    }
+    if (LastCommand == FrequencyQuery) {
+        saved.OldFrequency = value;
+        return QStringLiteral(" (VFO A = ") + MegahertzText(value) + QLatin1Char(')');
+    }
     return value;
 }
 
@@ -115,6 +142,12 @@ QString UnreadValueWarning(const QString &query, const SavedRadioValues &saved,
         setting = "the TUNE LP level";
     else if (query == VoxQuery && saved.OldVOX.isEmpty())
         setting = "the VOX setting";
+    else if (query == BandQuery && saved.OldBand.isEmpty())
+        setting = "the band";
+    else if (query == ModeQuery && saved.OldMode.isEmpty())
+        setting = "the mode";
+    else if (query == FrequencyQuery && saved.OldFrequency.isEmpty())
+        setting = "the VFO A frequency";
     if (!setting)
         return QString();
     return QStringLiteral("Could not read ") + QLatin1String(setting) +

@@ -11,24 +11,30 @@ struct SavedRadioValues
     QString OldKeyerSpeed;
     QString OldTuneLP;
     QString OldVOX;
+    // Where the operator was before the run: band number, mode digit, VFO A in hertz.
+    QString OldBand;
+    QString OldMode;
+    QString OldFrequency;
 };
 
 // Decodes the reply TempStr to the query LastCommand (both with their ";"). The value is
 // the reply's characters after the command, without the final ";", a leading "." and
-// (except for "VXC;") leading zeros; a reply no longer than the query gives an empty
-// value. For "KS;", "ME0069;" and "VXC;" the value is also saved in `saved` and the
-// result is a readable sentence; for any other query the result is the value itself.
-// Those three values go back into the radio later, so a reply to them counts only in the
-// radio's documented form: "KS" + three digits from 008 to 100, "ME0069." + four digits,
-// "VXC0" or "VXC1", each with its ";". Any other reply to them is no answer: nothing is
-// saved and the result is empty. Never reads outside its input.
+// (except for "VXC;" and "BN;") leading zeros; a reply no longer than the query gives an
+// empty value. For the six queries whose values a run puts back ("KS;", "ME0069;",
+// "VXC;", "BN;", "MD;", "FA;") the value is also saved in `saved` and the result is a
+// readable sentence; for any other query the result is the value itself. Those values go
+// back into the radio later, so a reply to them counts only in the radio's documented
+// form: "KS" + three digits from 008 to 100, "ME0069." + four digits, "VXC0" or "VXC1",
+// "BN" + two digits from 00 to 10, "MD" + a mode digit (1 to 7, or 9), "FA" + eleven
+// digits from 100 kHz to 54 MHz, each with its ";". Any other reply to them is no answer:
+// nothing is saved and the result is empty. Never reads outside its input.
 QString ParseRadioRespones(const QString &TempStr, const QString &LastCommand,
                            SavedRadioValues &saved);
 
-// The red log line due after the query `query` ("KS;", "ME0069;" or "VXC;") when no value
-// of that setting is saved, so the run will not put it back and the operator should check
+// The red log line due after the query `query` (one of the six above) when no value of
+// that setting is saved, so the run will not put it back and the operator should check
 // it: "Could not read the keyer speed; it will not be restored." and the same for the TUNE
-// LP level and the VOX setting. A value read for an earlier band of the run is still
+// LP level, the VOX setting, the band, the mode and the VFO A frequency. A value read for an earlier band of the run is still
 // restored, so it makes no line. "" also for other queries, in a dry run (nothing was
 // asked) and after an abort.
 QString UnreadValueWarning(const QString &query, const SavedRadioValues &saved,
@@ -44,7 +50,7 @@ constexpr int MaxPendingReply = 4096;
 // front of it) unless it is longer than MaxPendingReply.
 QStringList TakeFrames(QString &pending);
 
-// The last frame that answers `query` (e.g. "FA;"): the query's command, then only
-// digits or "." (at least one), then ";"; for "KS;", "ME0069;" and "VXC;" only a frame in
-// the documented form ParseRadioRespones accepts. "" when none does.
+// The last frame that answers `query` (e.g. "IF;"): the query's command, then only
+// digits or "." (at least one), then ";"; for the six queries above only a frame in the
+// documented form ParseRadioRespones accepts. "" when none does.
 QString AnswerFor(const QStringList &frames, const QString &query);

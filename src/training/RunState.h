@@ -2,7 +2,9 @@
 
 #include "radio/Delay.h"
 #include "radio/ReplyParser.h"
+#include "training/RadioChanges.h"
 
+#include <QList>
 #include <QString>
 
 // What a run checked when it started. Every later step works from these, never from the
@@ -36,6 +38,8 @@ struct RunState : PaceFlags, SavedRadioValues
     QString RadioOutput;  // decoded text of the last reply
     QString PendingReply; // radio output not yet ended by ";"
     RunSnapshot Checked;  // the values the run in progress checked
+    QList<int> Bands;     // its band-plan rows, in order, as checked when it started
+    RadioChanges Unrestored; // what the run changed on the radio and has not put back
 };
 
 const QString defaultWatts = QStringLiteral("30");

@@ -10,7 +10,8 @@ int StopPausesMs(int secondsPerStop, int identPauseMs)
 qint64 RunTimeLeft::Milliseconds() const
 {
     const qint64 stop = StopPausesMs(secondsPerStop, identPauseMs);
-    qint64 total = (setUpDone ? 0 : BandSetUpMs) + stopsLeft * stop + BandWrapUpMs;
+    qint64 total =
+        (setUpDone ? 0 : BandSetUpMs) + stopsLeft * stop + BandWrapUpMs + RunWrapUpMs;
     for (int stops : laterBands)
         total += BandSetUpMs + stops * stop + BandWrapUpMs;
     return total;

@@ -7,10 +7,12 @@
 // run sends them. A band starts with its set-up (band, mode, three queries and up to three
 // changes), then every stop (frequency, TUNE for the chosen seconds, unkey, the
 // identification's pause, unlock), then its wrap-up (a blank step, up to three restores,
-// "DONE."). Changes and restores are counted as if all were needed, so the estimate
-// errs long rather than short.
+// "DONE."). After the last band's restores come the band, mode and VFO A the run found.
+// Changes and restores are counted as if all were needed, so the estimate errs long
+// rather than short.
 constexpr int BandSetUpMs = 1000 + 1000 + 3 * 500 + 3 * 500;
 constexpr int BandWrapUpMs = 500 + 3 * 500 + 500;
+constexpr int RunWrapUpMs = 3 * 1000;
 
 // The pauses of one stop.
 int StopPausesMs(int secondsPerStop, int identPauseMs);
