@@ -110,6 +110,8 @@ void SignalsTest::signalEndsTheProgram()
     // The program remembers its window placement in the user's settings: not the tester's.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    // Nor the tester's own copy of the program, which would refuse it.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start(QCoreApplication::applicationFilePath(),
@@ -150,7 +152,7 @@ void SignalsTest::signalEndsTheProgram()
 int main(int argc, char *argv[])
 {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
-        QApplication app(argc, argv);
+        QuillmereApplication app(argc, argv);
         return runChild(QString::fromLatin1(argv[2]), quint16(std::atoi(argv[3])));
     }
     QApplication app(argc, argv);

@@ -1,15 +1,18 @@
 #include "app/Application.h"
 
+#include "app/Dialogs.h"
 #include "app/TerminationRequests.h"
 #include "app/Unit1.h"
 #include "info/About.h"
 #include "info/AppVersion.h"
 #include "info/Help.h"
 #include "info/ReleaseNotes.h"
+#include "util/SingleInstance.h"
 
-#include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QSettings>
+#include <QThread>
 
 namespace {
 
@@ -22,6 +25,22 @@ QSettings placementSettings()
 const char kGeometryKey[] = "MainWindow/geometry";
 
 } // namespace
+
+QuillmereApplication::QuillmereApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+void QuillmereApplication::SetFirstLookAtKeys(KeyLook look)
+{
+    m_keyLook = std::move(look);
+}
+
+bool QuillmereApplication::notify(QObject *receiver, QEvent *event)
+{
+    // Every thread's events pass here; keys only ever reach the window's thread.
+    if (event->type() == QEvent::KeyPress && QThread::currentThread() == thread() && m_keyLook &&
+        m_keyLook(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QApplication::notify(receiver, event);
+}
 
 void SetApplicationIdentity()
 {
@@ -49,6 +68,20 @@ void SaveWindowPlacement(const QWidget &window)
 int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
 {
     SetApplicationIdentity();
+
+    // Before anything can reach the radio.
+    SingleInstance instance;
+    qint64 holder = 0;
+    if (!instance.Take(&holder)) {
+        const QString first = holder > 0 ? QStringLiteral("process %1").arg(holder)
+                                         : QStringLiteral("another process");
+        MessageDlg(QStringLiteral("Quillmere is already running (%1). Only one copy may drive "
+                                  "the radio: use that one, or close it before starting "
+                                  "another.")
+                       .arg(first),
+                   DlgType::Error, mbOK);
+        return 1;
+    }
 
     TForm1 form;
     Form1 = &form;

@@ -1,8 +1,29 @@
 #pragma once
 
+#include <QApplication>
+
 #include <functional>
 
+class QKeyEvent;
 class TForm1;
+
+// The program's application object. It gives the main window the first look at every key
+// press, ahead of every event filter: a drag's nested loop installs one of its own that
+// takes every key (Escape only ends the drag there), and Escape must abort a run whatever
+// loop is turning.
+class QuillmereApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    QuillmereApplication(int &argc, char **argv);
+    // `look` returns true when it took the key; an empty one gives up the first look.
+    using KeyLook = std::function<bool(QKeyEvent *event)>;
+    void SetFirstLookAtKeys(KeyLook look);
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    KeyLook m_keyLook;
+};
 
 // The program once its QApplication exists: names, the windows in their order, the
 // termination signals, then the event loop. main() and the tests that start the program as

@@ -1,8 +1,6 @@
 #include "app/Application.h"
 #include "info/AppVersion.h"
 
-#include <QApplication>
-
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +23,6 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    QApplication app(argc, argv);
+    QuillmereApplication app(argc, argv);
     return RunQuillmere();
 }
