@@ -94,6 +94,7 @@ void SignalsTest::signalEndsTheProgram()
     options.port = 0;
     options.keyerSpeed = 20;
     options.tuneLp = 10;
+    options.mode = 2;
     k4sim::SimulatorThread radio(options);
     QVERIFY(radio.start());
 
@@ -133,6 +134,10 @@ void SignalsTest::signalEndsTheProgram()
     QCOMPARE(radio.keyerSpeed(), 20);
     QCOMPARE(radio.tuneLp(), 10);
     QVERIFY(!radio.vox());
+    // Where the operator was: band, mode and VFO A put back too.
+    QCOMPARE(radio.band(), 5);
+    QCOMPARE(radio.mode(), 2);
+    QCOMPARE(radio.frequencyHz(), 14000000);
     const QStringList commands = radio.commands();
     if (scenario == "carrier") {
         const int carrier = commands.indexOf("TU2;");

@@ -85,9 +85,11 @@ void SingleInstanceTest::secondCopyIsRefusedDuringARun()
         second.start(QCoreApplication::applicationFilePath(), {"--second-copy"});
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    const bool ended = second.waitForFinished(120000);
+    // It may well have ended while the run went on.
+    const bool ended = second.state() == QProcess::NotRunning || second.waitForFinished(120000);
     const QByteArray errors = second.readAllStandardError();
     QVERIFY2(ended, errors.constData());
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 1);
     const QByteArray named = "shown: Quillmere is already running (process " +
                              QByteArray::number(QCoreApplication::applicationPid()) + ").";

@@ -3,6 +3,7 @@
 // transmitting, every carrier identified, and the window idle. Also the ways a run can be
 // cut short from outside: a link that drops, a reply just before it does, a flood.
 
+#include "app/Application.h"
 #include "app/SpinEdit.h"
 #include "info/About.h"
 #include "info/Help.h"
@@ -11,10 +12,14 @@
 #include "support/TrainingRun.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -23,7 +28,7 @@ namespace {
 // One band (30 m, two stops) on a radio whose three settings all differ from the run's.
 struct Stopper : Run
 {
-    Stopper() : Run(radioWith(20, 10, false))
+    explicit Stopper(k4sim::Options options = radioWith(20, 10, false)) : Run(options)
     {
         form()->Seconds->setText(QStringLiteral("10"));
         check({5});
@@ -37,6 +42,9 @@ struct Stopper : Run
         QVERIFY(!w.radio.vox());
         QVERIFY(!w.radio.isTransmitting());
         QVERIFY(!w.radio.locked());
+        QCOMPARE(w.radio.band(), 5);
+        QCOMPARE(w.radio.mode(), 3);
+        QCOMPARE(w.radio.frequencyHz(), 14000000);
         const QStringList lines = wire();
         const int lastCarrier = lines.lastIndexOf(QStringLiteral("TU2;"));
         if (lastCarrier >= 0)
@@ -44,6 +52,39 @@ struct Stopper : Run
                      qPrintable(lines.join(' ')));
         QVERIFY(!form()->Running);
     }
+};
+
+// A drag as the desktop runs one (the headless test platform starts none): a nested loop
+// whose application event filter, installed after every other, takes every key; Escape
+// ends the loop.
+class DragLoop : public QObject
+{
+public:
+    void exec()
+    {
+        qApp->installEventFilter(this);
+        m_loop.exec();
+        qApp->removeEventFilter(this);
+    }
+    bool isRunning() const { return m_loop.isRunning(); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            m_loop.quit();
+        return true;
+    }
+
+private:
+    QEventLoop m_loop;
 };
 
 } // namespace
@@ -56,13 +97,19 @@ private slots:
     void abortAtEveryStep();
     void escapeOrStopFromAnyWhere_data();
     void escapeOrStopFromAnyWhere();
+    void carrierEndsOnTimeWhateverHoldsTheWindow_data();
+    void carrierEndsOnTimeWhateverHoldsTheWindow();
+    void escapeDuringADragAbortsAtOnce();
     void spaceAndEnterKeepTheirPlaces();
     void replyJustBeforeTheLinkCloses();
     void linkLostWhileTransmittingIsWarned();
+    void linkLostDuringTheSetUpNamesWhatToSetBack_data();
+    void linkLostDuringTheSetUpNamesWhatToSetBack();
     void dryRunWithoutALinkRunsToTheEnd();
     void floodKeepsMemoryBoundedAndTheAnswer();
     void floodIsLoggedShort();
     void changedCallSignDoesNotReachTheRadio();
+    void disabledControlsWorkedByAnotherProgram();
     void helpLeftOpenFromARunIsModalWhenChosenAgain();
 };
 
@@ -73,6 +120,9 @@ void StoppingTest::abortAtEveryStep_data()
     QTest::addColumn<bool>("byClose");
 
     const QList<QPair<QString, int>> steps = {
+        {"Requesting band.", 1},
+        {"Requesting mode.", 1},
+        {"Requesting VFO A frequency.", 1},
         {"Setting band to 30m band.", 1},
         {"Change to CW mode.", 1},
         {"Requesting CW keyer speed.", 1},
@@ -95,6 +145,9 @@ void StoppingTest::abortAtEveryStep_data()
         {"Restoring keyer speed to 20 WPM.", 1},
         {"Restoring TUNE LP level to 10 watts.", 1},
         {"Restoring VOX setting to Off.", 1},
+        {"Restoring band to 20 m.", 1},
+        {"Restoring mode to CW.", 1},
+        {"Restoring VFO A to 14.000 MHz.", 1},
         {"DONE.", 1},
     };
     for (bool byClose : {false, true}) {
@@ -197,6 +250,87 @@ void StoppingTest::escapeOrStopFromAnyWhere()
     run.verifyRadioAsItBegan();
 }
 
+void StoppingTest::carrierEndsOnTimeWhateverHoldsTheWindow_data()
+{
+    QTest::addColumn<QString>("hold");
+    for (const char *hold : {"busy handler", "drag", "modal loop"})
+        QTest::newRow(hold) << QString::fromLatin1(hold);
+}
+
+// The window's thread is held far longer than the carrier may last; the radio, by its own
+// clock, still sees the carrier end within its time and the margin.
+void StoppingTest::carrierEndsOnTimeWhateverHoldsTheWindow()
+{
+    QFETCH(QString, hold);
+    // 10 s at a twentieth: 500 ms, and the link's margin of a second.
+    constexpr int allowedMs = 500 + 1000;
+    constexpr int slackMs = 1500; // a loaded machine's scheduling, measured by the radio
+    constexpr int holdMs = 3 * (allowedMs + slackMs);
+    k4sim::Options options = radioWith(20, 10, false);
+    options.maxCarrierMs = allowedMs + slackMs;
+    Stopper run(options);
+    QVERIFY(run.connectAndForget());
+    TForm1 *form = run.form();
+    WhenLogShows(form, "Training tuner...", [&] {
+        QVERIFY(QTest::qWaitFor([&] { return run.w.radio.isTransmitting(); }, 30000));
+        if (hold == "busy handler") {
+            QThread::msleep(holdMs);
+        } else if (hold == "drag") {
+            DragLoop drag;
+            // Escape ends the drag once the run is over.
+            QTimer::singleShot(holdMs, form,
+                               [form] { QTest::keyClick(form->RichEdit1, Qt::Key_Escape); });
+            drag.exec();
+        } else {
+            QDialog dialog(form);
+            QTimer::singleShot(holdMs, &dialog, &QDialog::reject);
+            dialog.exec();
+        }
+    });
+    form->TuneBtnClick(form->TuneBtn);
+
+    QVERIFY(run.closeLinkAndSettle());
+    QVERIFY2(run.w.radio.warnings().isEmpty(),
+             qPrintable(run.w.radio.transcript().join('\n')));
+    const QStringList wire = run.wire();
+    QCOMPARE(wire.value(wire.indexOf(QStringLiteral("TU2;")) + 1), QStringLiteral("TU0;LK0;"));
+    QCOMPARE(run.w.log().count("TRANSMIT TIME-OUT"), 1);
+    // Ended like an abort: the cut carrier identified, the radio as it was, the window idle.
+    QCOMPARE(wire.count(QStringLiteral("KY DE K1ABC;")), 1);
+    QVERIFY(windowIsIdle(form));
+    run.verifyRadioAsItBegan();
+}
+
+void StoppingTest::escapeDuringADragAbortsAtOnce()
+{
+    Stopper run;
+    QVERIFY(run.connectAndForget());
+    bool pressedInTheDrag = false;
+    bool abortedAtOnce = false;
+    bool dragEnded = false;
+    WhenLogShows(run.form(), "Training tuner...", [&] {
+        DragLoop drag;
+        QTimer::singleShot(50, run.form(), [&] {
+            pressedInTheDrag = drag.isRunning();
+            QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+            abortedAtOnce = run.w.log().contains("PROCESS TERMINATED.");
+            QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); // now the drag's own
+        });
+        drag.exec();
+        dragEnded = true;
+    });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    QVERIFY(pressedInTheDrag);
+    QVERIFY(abortedAtOnce);
+    QVERIFY(dragEnded);
+    QCOMPARE(run.w.log().count("PROCESS TERMINATED."), 1);
+    QVERIFY(run.closeLinkAndSettle());
+    const QStringList wire = run.wire();
+    QCOMPARE(wire.value(wire.indexOf(QStringLiteral("TU2;")) + 1), QStringLiteral("TU0;LK0;"));
+    run.verifyRadioAsItBegan();
+}
+
 void StoppingTest::spaceAndEnterKeepTheirPlaces()
 {
     Stopper run;
@@ -223,7 +357,8 @@ void StoppingTest::spaceAndEnterKeepTheirPlaces()
 void StoppingTest::replyJustBeforeTheLinkCloses()
 {
     k4sim::Options options = radioWith(20, 10, false);
-    options.closeAfterCommands = 3; // BN, MD, then the keyer-speed query: answered, then gone
+    // BN; MD; FA; BN4 MD3, then the keyer-speed query: answered, then gone
+    options.closeAfterCommands = 6;
     Run run(options);
     QVERIFY(run.connectAndForget());
     run.check({5});
@@ -259,6 +394,62 @@ void StoppingTest::linkLostWhileTransmittingIsWarned()
     quiet.form()->TuneBtnClick(quiet.form()->TuneBtn);
     QVERIFY(quiet.w.log().contains("  Disconnected."));
     QVERIFY(!quiet.w.log().contains("TUNE carrier"));
+}
+
+void StoppingTest::linkLostDuringTheSetUpNamesWhatToSetBack_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("setBack"); // "" for no line
+    const QString band = QStringLiteral("band 40 m");
+    const QString mode = QStringLiteral("mode USB");
+    const QString keyer = QStringLiteral("keyer speed 20 WPM");
+    const QString tuneLp = QStringLiteral("TUNE LP 10 W");
+    const QString vox = QStringLiteral("VOX off");
+    const QString vfo = QStringLiteral("VFO A 7.150 MHz");
+    auto line = [](const QStringList &items) {
+        return QStringLiteral("  Set back by hand: ") + items.join(QStringLiteral(", ")) + '.';
+    };
+    QTest::newRow("band query") << "Requesting band." << QString();
+    QTest::newRow("band") << "Setting band to 30m band." << line({band});
+    QTest::newRow("mode") << "Change to CW mode." << line({band, mode});
+    QTest::newRow("keyer speed query") << "Requesting CW keyer speed." << line({band, mode});
+    QTest::newRow("keyer speed") << "Set keyer speed to 24 WPM." << line({keyer, band, mode});
+    QTest::newRow("TUNE LP") << "Setting TUNE LP level to 30 watts."
+                             << line({keyer, tuneLp, band, mode});
+    QTest::newRow("VOX") << "Turning on VOX." << line({keyer, tuneLp, vox, band, mode});
+    QTest::newRow("frequency") << "Changing frequency to 10.110 MHz."
+                               << line({keyer, tuneLp, vox, band, mode, vfo});
+}
+
+// The link drops right after a set-up line went out: one red line names exactly what the
+// run changed, with the values to set back by hand, and the dialog says the link is down.
+void StoppingTest::linkLostDuringTheSetUpNamesWhatToSetBack()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, setBack);
+    k4sim::Options options = radioWith(20, 10, false);
+    options.band = 3;
+    options.mode = 2;
+    options.frequencyHz = 7150000;
+    Stopper run(options);
+    QVERIFY(run.connectAndForget());
+    WhenLogShows(run.form(), step, [&] {
+        run.w.radio.dropClient();
+        // Seen before the run's next line, which would count as a change of its own.
+        QVERIFY(QTest::qWaitFor([&] { return !run.form()->Client1.Connected(); }, 30000));
+    });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    const QString log = run.w.log();
+    QCOMPARE(log.count("Set back by hand"), setBack.isEmpty() ? 0 : 1);
+    if (!setBack.isEmpty()) {
+        QVERIFY2(log.contains(setBack + '\n'), qPrintable(log));
+        const QTextCursor found = run.form()->RichEdit1->document()->find(setBack.trimmed());
+        QCOMPARE(found.charFormat().foreground().color(),
+                 run.form()->LogTextColor(TForm1::clRed));
+    }
+    QCOMPARE(run.dialogs.count(kLinkLost), 1);
+    QVERIFY(windowIsIdle(run.form()));
 }
 
 void StoppingTest::dryRunWithoutALinkRunsToTheEnd()
@@ -386,6 +577,43 @@ void StoppingTest::changedCallSignDoesNotReachTheRadio()
     QVERIFY(run.wire().isEmpty());
 }
 
+// Through the accessibility interface another program can set a disabled field's text,
+// enable a button and press it, or toggle a disabled band box: during a carrier none of it
+// reaches the link or the run.
+void StoppingTest::disabledControlsWorkedByAnotherProgram()
+{
+    Stopper run;
+    QVERIFY(run.connectAndForget());
+    TForm1 *form = run.form();
+    WhenLogShows(form, "Training tuner...", [&] {
+        form->SerialNumber->setText(QStringLiteral("127.0.0.2"));
+        form->ConnectBtn->setEnabled(true);
+        QTest::mouseClick(form->ConnectBtn, Qt::LeftButton);
+        form->SerialNumberExit();
+        QChar enter(13);
+        form->SerialNumberKeyPress(enter);
+        form->CallSign->setText(QStringLiteral("K9XYZ"));
+        form->CallSignExit();
+        form->CheckBox(3)->setChecked(true); // 60 m
+        form->SaveLog1->trigger();
+    });
+    form->TuneBtnClick(form->TuneBtn);
+
+    QVERIFY(run.w.log().contains("DONE."));
+    QVERIFY(!run.w.log().contains("Disconnected."));
+    QVERIFY(!run.w.log().contains("60m"));
+    QCOMPARE(run.w.radio.clientCount(), 1);
+    QVERIFY(run.dialogs.shown.size() <= 3); // the safety questions alone
+    QVERIFY(run.w.radio.isClientConnected());
+    // Once the run is over, the changed field is taken as typed: leaving it drops the link.
+    form->SerialNumberExit();
+    QVERIFY(run.w.log().contains("Disconnected."));
+    QVERIFY(form->ConnectBtn->isEnabled());
+    QCOMPARE(run.wire().count(QStringLiteral("TU2;")), 2);
+    QCOMPARE(run.wire().count(QStringLiteral("KY DE K1ABC;")), 2);
+    run.verifyRadioAsItBegan();
+}
+
 void StoppingTest::helpLeftOpenFromARunIsModalWhenChosenAgain()
 {
     Run run(radioWith(24, 30, true));
@@ -409,5 +637,12 @@ void StoppingTest::helpLeftOpenFromARunIsModalWhenChosenAgain()
     QVERIFY(modal);
 }
 
-QTEST_MAIN(StoppingTest)
+// The program's own application object: it decides which loop sees a key first.
+int main(int argc, char *argv[])
+{
+    QuillmereApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    StoppingTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_stopping.moc"

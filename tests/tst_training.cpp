@@ -4,6 +4,7 @@
 #include "app/Shape.h"
 #include "app/SpinEdit.h"
 #include "info/Help.h"
+#include "radio/Delay.h"
 #include "support/TrainingRun.h"
 
 #include <QCheckBox>
@@ -42,13 +43,14 @@ private slots:
     void refusesAnInvalidCallSign_data();
     void refusesAnInvalidCallSign();
     void outOfRangeFieldsAreClamped();
-    void escapeWithoutALinkResetsTheWindow();
+    void escapeWithoutALinkChangesNothing();
     void helpDuringARunDoesNotHoldTheCarrier();
     void enterStartsOneRunThatEscapeAborts();
     void closingInMidRunEndsItLikeAnAbort();
     void refusedWithoutALink();
     void identificationWaitFitsTheMorseSpeed();
-    void abortDuringTheIdentificationSendsItWhole();
+    void escapeDuringTheIdentification_data();
+    void escapeDuringTheIdentification();
     void closingDuringAnAbortLetsTheRestoreFinish();
     void laterRunDoesNotRestoreStaleValues();
     void unreadValuesAreNamedInRed_data();
@@ -62,7 +64,10 @@ void TrainingTest::oneBandChangesAndRestoresTheRadio()
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
-    QList<Step> expected = {{"Setting band to 30m band.\tBN4;", 1000},
+    QList<Step> expected = {{"Requesting band.\tBN;", 500},
+                            {"Requesting mode.\tMD;", 500},
+                            {"Requesting VFO A frequency.\tFA;", 500},
+                            {"Setting band to 30m band.\tBN4;", 1000},
                             {"Change to CW mode.\tMD3;", 1000},
                             {"Requesting CW keyer speed.\tKS;", 500},
                             {"Set keyer speed to 24 WPM.\tKS024;", 500},
@@ -73,7 +78,12 @@ void TrainingTest::oneBandChangesAndRestoresTheRadio()
     expected << stopSteps("10.110", "10110") << stopSteps("10.130", "10130");
     expected << Step{"\t", 500} << Step{"Restoring keyer speed to 20 WPM.\tKS020;", 500}
              << Step{"Restoring TUNE LP level to 10 watts.\tME0069.0010;", 500}
-             << Step{"Restoring VOX setting to Off.\tVXC0;", 500} << Step{"DONE.\t", 500};
+             << Step{"Restoring VOX setting to Off.\tVXC0;", 500};
+    // Then where the operator was, after the last band.
+    expected << Step{"Restoring band to 20 m.\tBN05;", 1000}
+             << Step{"Restoring mode to CW.\tMD3;", 1000}
+             << Step{"Restoring VFO A to 14.000 MHz.\tFA00014000000;", 1000}
+             << Step{"DONE.\t", 500};
     QCOMPARE(run.steps, expected);
 
     QStringList wire;
@@ -90,6 +100,12 @@ void TrainingTest::oneBandChangesAndRestoresTheRadio()
                           "settings upone completion.\r\n\nYou may wish to write each down down "
                           "before preceeding.  Continue?"}));
     QVERIFY(run.w.log().contains("  Reply: \tKS020; (Keyer Speed = 20 WPM)"));
+    QVERIFY(run.w.log().contains("  Reply: \tBN05; (Band = 20 m)"));
+    QVERIFY(run.w.log().contains("  Reply: \tMD3; (Mode = CW)"));
+    QVERIFY(run.w.log().contains("  Reply: \tFA00014000000; (VFO A = 14.000 MHz)"));
+    QCOMPARE(run.w.radio.band(), 5);
+    QCOMPARE(run.w.radio.mode(), 3);
+    QCOMPARE(run.w.radio.frequencyHz(), 14000000);
     QCOMPARE(run.w.radio.keyerSpeed(), 20);
     QCOMPARE(run.w.radio.tuneLp(), 10);
     QVERIFY(!run.w.radio.vox());
@@ -105,9 +121,10 @@ void TrainingTest::oneBandOnARadioThatAlreadyMatches()
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
     QTRY_COMPARE_WITH_TIMEOUT(run.wire(),
-                              (QStringList{"BN4;", "MD3;", "KS;", "ME0069;", "VXC;", "FA10110;LK1;",
-                                           "TU2;", "TU0;", "KY DE K1ABC;", "LK0;", "FA10130;LK1;",
-                                           "TU2;", "TU0;", "KY DE K1ABC;", "LK0;", "", ""}),
+                              (QStringList{"BN;", "MD;", "FA;", "BN4;", "MD3;", "KS;", "ME0069;",
+                                           "VXC;", "FA10110;LK1;", "TU2;", "TU0;", "KY DE K1ABC;",
+                                           "LK0;", "FA10130;LK1;", "TU2;", "TU0;", "KY DE K1ABC;",
+                                           "LK0;", "", "BN05;", "MD3;", "FA00014000000;", ""}),
                               30000);
     QVERIFY(!run.form()->st.KeyerSpeedChanged && !run.form()->st.TuneLPChanged &&
             !run.form()->st.VOXChanged);
@@ -134,11 +151,14 @@ void TrainingTest::stepByStepCancel_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<QStringList>("wire");
     QTest::newRow("before the band")
-        << "Begin radio configuration to train tuner?" << QStringList{"TU0;LK0;"};
+        << "Begin radio configuration to train tuner?"
+        << QStringList{"BN;", "MD;", "FA;", "TU0;LK0;"};
     QTest::newRow("before the first stop")
         << "Ready to train on first frequency?"
-        << QStringList{"BN4;", "MD3;",  "KS;",      "KS024;", "ME0069;",      "ME0069.0030;",
-                       "VXC;", "VXC1;", "TU0;LK0;", "KS020;", "ME0069.0010;", "VXC0;"};
+        << QStringList{"BN;",     "MD;",    "FA;",          "BN4;",  "MD3;",
+                       "KS;",     "KS024;", "ME0069;",      "ME0069.0030;",
+                       "VXC;",    "VXC1;",  "TU0;LK0;",     "KS020;", "ME0069.0010;",
+                       "VXC0;",   "BN05;",  "MD3;",         "FA00014000000;"};
 }
 
 void TrainingTest::stepByStepCancel()
@@ -178,9 +198,10 @@ void TrainingTest::escapeAbortsAndRestores()
     QVERIFY(transmittingAtAbort);
     QTRY_COMPARE_WITH_TIMEOUT(
         run.wire(),
-        (QStringList{"BN4;", "MD3;", "KS;", "KS024;", "ME0069;", "ME0069.0030;", "VXC;", "VXC1;",
-                     "FA10110;LK1;", "TU2;", "TU0;LK0;", "KY DE K1ABC;", "KS020;", "ME0069.0010;",
-                     "VXC0;"}),
+        (QStringList{"BN;", "MD;", "FA;", "BN4;", "MD3;", "KS;", "KS024;", "ME0069;",
+                     "ME0069.0030;", "VXC;", "VXC1;", "FA10110;LK1;", "TU2;", "TU0;LK0;",
+                     "KY DE K1ABC;", "KS020;", "ME0069.0010;", "VXC0;", "BN05;", "MD3;",
+                     "FA00014000000;"}),
         30000);
     QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
     QCOMPARE(run.w.log().count("PROCESS TERMINATED.\tTU0;LK0;"), 1);
@@ -191,7 +212,10 @@ void TrainingTest::escapeAbortsAndRestores()
              (QList<Step>{{"Sending ID.\tKY DE K1ABC;", 4500},
                           {"Restoring keyer speed to 20 WPM.\tKS020;", 500},
                           {"Restoring TUNE LP level to 10 watts.\tME0069.0010;", 500},
-                          {"Restoring VOX setting to Off.\tVXC0;", 500}}));
+                          {"Restoring VOX setting to Off.\tVXC0;", 500},
+                          {"Restoring band to 20 m.\tBN05;", 1000},
+                          {"Restoring mode to CW.\tMD3;", 1000},
+                          {"Restoring VFO A to 14.000 MHz.\tFA00014000000;", 1000}}));
     QVERIFY(windowIsIdle(run.form()));
     QVERIFY(!run.w.radio.isTransmitting());
 }
@@ -215,7 +239,7 @@ void TrainingTest::spaceSkipsOnlyTheTrainingWait()
     QVERIFY(clock.elapsed() < 20000);
 
     QCOMPARE(run.w.log().count("  User advance to next frequency.\tTU0;LK0;"), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(run.wire().mid(5, 7),
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire().mid(8, 7),
                               (QStringList{"FA10110;LK1;", "TU2;", "TU0;LK0;", "TU0;",
                                            "KY DE K1ABC;", "LK0;", "FA10130;LK1;"}),
                               30000);
@@ -243,9 +267,10 @@ void TrainingTest::sixtyMetresThenThirty()
         if (line.startsWith("FA") || line.startsWith("BN"))
             frequencies << line;
     }
-    QCOMPARE(frequencies, (QStringList{"BN2;", "FA5332000;LK1;", "FA5348000;LK1;", "FA5358500;LK1;",
-                                       "FA5373000;LK1;", "FA5405000;LK1;", "BN4;", "FA10110;LK1;",
-                                       "FA10130;LK1;"}));
+    QCOMPARE(frequencies,
+             (QStringList{"BN;", "FA;", "BN2;", "FA5332000;LK1;", "FA5348000;LK1;",
+                          "FA5358500;LK1;", "FA5373000;LK1;", "FA5405000;LK1;", "BN4;",
+                          "FA10110;LK1;", "FA10130;LK1;", "BN05;", "FA00014000000;"}));
     QCOMPARE(run.form()->WinTaskbar1->maximum(), 7);
     QCOMPARE(run.form()->WinTaskbar1->value(), 0);
     QVERIFY(!run.w.radio.isTransmitting());
@@ -273,7 +298,8 @@ void TrainingTest::dryRunSendsOnlyTheDirectStopLine()
 void TrainingTest::linkDropsInTheMiddleOfABand()
 {
     k4sim::Options options = radioWith(20, 10, false);
-    options.closeAfterCommands = 10; // BN MD KS KS024 ME ME-set VXC VXC1 FA LK1: then gone
+    // BN; MD; FA; BN4 MD3 KS KS024 ME ME-set VXC VXC1 FA LK1: then gone
+    options.closeAfterCommands = 13;
     Run run(options);
     QVERIFY(run.w.connect());
     run.check({5, 6});
@@ -333,19 +359,20 @@ void TrainingTest::outOfRangeFieldsAreClamped()
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
-void TrainingTest::escapeWithoutALinkResetsTheWindow()
+// Before any link there is nothing to stop: Escape in the log sends nothing, logs nothing
+// and leaves the band boxes as they were.
+void TrainingTest::escapeWithoutALinkChangesNothing()
 {
     DialogRecorder dialogs;
     TForm1 form;
-    QTest::keyClick(form.RichEdit1, Qt::Key_Escape);
-    QVERIFY(form.RichEdit1->toPlainText().contains("PROCESS TERMINATED.\tTU0;LK0;"));
-    QVERIFY(windowIsIdle(&form));
-    QVERIFY(form.st.Quit);
-    QVERIFY(dialogs.shown.isEmpty());
-    // The handler is detached by the reset: a second Escape changes nothing.
+    form.EnableCheckBoxes(false);
     const QString log = form.RichEdit1->toPlainText();
     QTest::keyClick(form.RichEdit1, Qt::Key_Escape);
     QCOMPARE(form.RichEdit1->toPlainText(), log);
+    for (int n = 1; n <= 11; ++n)
+        QVERIFY(!form.CheckBox(n)->isEnabled());
+    QVERIFY(!form.st.Quit);
+    QVERIFY(dialogs.shown.isEmpty());
 }
 
 void TrainingTest::helpDuringARunDoesNotHoldTheCarrier()
@@ -409,8 +436,11 @@ void TrainingTest::closingInMidRunEndsItLikeAnAbort()
 
     // The close ends the link; once the radio has seen that, it has read every line.
     QVERIFY(QTest::qWaitFor([&] { return !run.w.radio.isClientConnected(); }, 60000));
-    QCOMPARE(run.wire().mid(9),
-             (QStringList{"TU2;", "TU0;LK0;", "KY DE K1ABC;", "KS020;", "ME0069.0010;", "VXC0;"}));
+    QCOMPARE(run.wire().mid(12), (QStringList{"TU2;", "TU0;LK0;", "KY DE K1ABC;", "KS020;",
+                                              "ME0069.0010;", "VXC0;", "BN05;", "MD3;",
+                                              "FA00014000000;"}));
+    QCOMPARE(run.w.radio.band(), 5);
+    QCOMPARE(run.w.radio.frequencyHz(), 14000000);
     QCOMPARE(run.w.radio.keyerSpeed(), 20);
     QCOMPARE(run.w.radio.tuneLp(), 10);
     QVERIFY(!run.w.radio.vox());
@@ -443,17 +473,31 @@ void TrainingTest::identificationWaitFitsTheMorseSpeed()
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
-void TrainingTest::abortDuringTheIdentificationSendsItWhole()
+void TrainingTest::escapeDuringTheIdentification_data()
 {
+    QTest::addColumn<int>("percent"); // of the identification's pause gone by at Escape
+    for (int percent : {0, 50, 90})
+        QTest::newRow(qPrintable(QStringLiteral("%1 %").arg(percent))) << percent;
+}
+
+// Escape while "DE K1ABC" is going out: no second identification, and the restores wait
+// out what is left of its pause instead of a new one.
+void TrainingTest::escapeDuringTheIdentification()
+{
+    QFETCH(int, percent);
     Run run(radioWith(24, 30, true));
     QVERIFY(run.connectAndForget());
     run.check({5});
-    WhenLogShows(run.form(), "Sending ID.",
-                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
+    WhenLogShows(run.form(), "Sending ID.", [&] {
+        QTest::qWait(PacedInterval(4500) * percent / 100);
+        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+    });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    QTRY_COMPARE_WITH_TIMEOUT(run.wire().mid(8),
-                              (QStringList{"KY DE K1ABC;", "TU0;LK0;", "KY DE K1ABC;"}), 30000);
-    QCOMPARE(run.steps.count(Step{"Sending ID.\tKY DE K1ABC;", 4500}), 2);
+    QVERIFY(run.closeLinkAndSettle());
+    QCOMPARE(run.wire().mid(11), (QStringList{"KY DE K1ABC;", "TU0;LK0;", "BN05;", "MD3;",
+                                              "FA00014000000;"}));
+    QCOMPARE(run.steps.count(Step{"Sending ID.\tKY DE K1ABC;", 4500}), 1);
+    QCOMPARE(run.steps.last(), Step("Restoring VFO A to 14.000 MHz.\tFA00014000000;", 1000));
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -487,7 +531,10 @@ void TrainingTest::laterRunDoesNotRestoreStaleValues()
     WhenLogShows(run.form(), "Change to CW mode.",
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    QTRY_COMPARE_WITH_TIMEOUT(run.wire(), (QStringList{"BN4;", "MD3;", "TU0;LK0;"}), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire(),
+                              (QStringList{"BN;", "MD;", "FA;", "BN4;", "MD3;", "TU0;LK0;", "BN05;",
+                                           "MD3;", "FA00014000000;"}),
+                              30000);
 }
 
 void TrainingTest::unreadValuesAreNamedInRed_data()
@@ -500,12 +547,16 @@ void TrainingTest::unreadValuesAreNamedInRed_data()
         QStringLiteral("Could not read the keyer speed; it will not be restored.");
     QTest::newRow("radio that never answers")
         << false << 20
-        << QStringList{keyer, "Could not read the TUNE LP level; it will not be restored.",
+        << QStringList{"Could not read the band; it will not be restored.",
+                       "Could not read the mode; it will not be restored.",
+                       "Could not read the VFO A frequency; it will not be restored.", keyer,
+                       "Could not read the TUNE LP level; it will not be restored.",
                        "Could not read the VOX setting; it will not be restored."}
         << QStringList{};
     // KS999999; was once put back into the radio as it came.
     QTest::newRow("keyer speed out of range")
-        << true << 999999 << QStringList{keyer} << QStringList{"ME0069.0010;", "VXC0;"};
+        << true << 999999 << QStringList{keyer}
+        << QStringList{"ME0069.0010;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
 }
 
 void TrainingTest::unreadValuesAreNamedInRed()

@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/Accessibility.h"
+#include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/Shape.h"
 #include "app/SpinEdit.h"
@@ -46,26 +47,18 @@ void keepPlaceWhenHidden(QWidget *widget)
     widget->setSizePolicy(policy);
 }
 
-// During a run, Escape aborts it from every window of the program, whatever has the focus
-// (the Morse speed field stays editable, and the information windows open without blocking
-// then). A message dialog keeps Escape for itself: it answers the dialog, and a cancelled
-// step-by-step question aborts the run anyway.
-class EscapeAbortsRun : public QObject
+// Under an application object other than the program's own (a test's), Escape reaches the
+// run through an application event filter; one installed later (a drag's) sees it first.
+class EscapeFilter : public QObject
 {
 public:
-    explicit EscapeAbortsRun(TForm1 *form) : QObject(form), m_form(form) {}
+    explicit EscapeFilter(TForm1 *form) : QObject(form), m_form(form) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-            return false;
-        if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
-            return false;
-        if (!m_form->Running || m_form->st.Quit || QApplication::activeModalWidget())
-            return false;
-        m_form->TerminateProc();
-        return true;
+        return event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+               m_form->EscapeAbortsRun(static_cast<QKeyEvent *>(event));
     }
 
 private:
@@ -93,11 +86,18 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), WinTaskbar1(CreateTaskbar
     connect(&Client1, &TcpClient::lost, this, &TForm1::LinkLost);
     connect(&Client1, &TcpClient::inputDropped, this, &TForm1::Client1InputDropped);
 
-    qApp->installEventFilter(new EscapeAbortsRun(this));
+    connect(&Client1, &TcpClient::transmitCut, this, &TForm1::TransmitTimedOut);
+
+    if (auto *app = qobject_cast<QuillmereApplication *>(qApp))
+        app->SetFirstLookAtKeys([this](QKeyEvent *event) { return EscapeAbortsRun(event); });
+    else
+        qApp->installEventFilter(new EscapeFilter(this));
 }
 
 TForm1::~TForm1()
 {
+    if (auto *app = qobject_cast<QuillmereApplication *>(qApp))
+        app->SetFirstLookAtKeys({});
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -326,6 +326,19 @@ void TForm1::ReleaseNotesClick()
 void TForm1::About1Click()
 {
     ShowInfoWindow(AboutForm);
+}
+
+// During a run, Escape aborts it from every window of the program, whatever has the focus
+// and whatever loop is turning (the Morse speed field stays editable, and the information
+// windows open without blocking then). A message dialog keeps Escape for itself: it answers
+// the dialog, and a cancelled step-by-step question aborts the run anyway.
+bool TForm1::EscapeAbortsRun(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || !Running || st.Quit ||
+        QApplication::activeModalWidget())
+        return false;
+    TerminateProc();
+    return true;
 }
 
 void TForm1::keyPressEvent(QKeyEvent *event)

@@ -89,7 +89,8 @@ public:
     void SerialNumberKeyPress(QChar &Key);
 
     // Commands, waits and replies (Unit1Commands.cpp)
-    void SendMessage(const QString &CommandStr, const QString &macro, int wait);
+    // True when the line went out (or, in a dry run, would have).
+    bool SendMessage(const QString &CommandStr, const QString &macro, int wait);
     void GetRadioResponse(const QString &CommandStr, const QString &MacroStr, int Delayms);
     void WatchingTimer();
     void StopWatchingTimer();
@@ -122,9 +123,17 @@ public:
 
     // Abort, skip and restore (Unit1Abort.cpp)
     void RichEdit1KeyPress(QChar &Key);
+    // Escape during a run, from any window and inside any loop: the run is aborted and the
+    // key taken.
+    bool EscapeAbortsRun(QKeyEvent *event);
     void TerminateProc();
+    // The link cut a transmission that ran past its time: logged, and the run ends as an
+    // abort does after its stop line.
+    void TransmitTimedOut();
     void ForceNextProc();
-    void RestoreRadioSettings();
+    // Keyer speed, TUNE LP and VOX; with `wholeRun` (after the last band, and on every
+    // stop path) then also band, mode and VFO A as they were before the run.
+    void RestoreRadioSettings(bool wholeRun);
     void ResetCheckBoxesButtons();
 
     // Call sign, Enter walk and settings file (Unit1Fields.cpp)
@@ -159,13 +168,20 @@ private:
     // meaning for the current palette.
     void RecolourForTheme();
     // Writes one command line; false (after showing the link as closed) when it cannot.
-    bool WriteToRadio(const QString &line);
+    // A line that keys the radio may keep it keyed for `keyedMs` (and a margin): then the
+    // link ends the transmission itself.
+    bool WriteToRadio(const QString &line, int keyedMs = 0);
     // The direct stop-transmit line of abort, skip and close: no log, no wait.
     void SendStopTransmit();
     void StopTransmitNow(const QString &notice);
+    // What an abort does once the carrier is off: the identification it is owed, or the
+    // rest of the one going out; the radio put back; the window idle.
+    void EndRunAfterStop();
     void TrainBand(int i, bool stepByStep, bool &leaveRun);
     // After a query: names in red a setting the run will not be able to put back.
     void WarnIfUnread(const QString &query);
+    // Before the first band: where the operator was, to be put back after the run.
+    void ReadBandModeFrequency();
     void ShowInfoWindow(QDialog *window);
     void SendIdentification();
 
@@ -174,7 +190,8 @@ private:
     bool m_linkShownClosed = true;
     bool m_settingsRead = false;        // the settings file was read (or created) at show
     bool m_terminating = false;         // an abort is putting the radio's settings back
-    bool m_carrierUnidentified = false; // a carrier went out that no ID has followed yet
+    bool m_carrierUnidentified = false; // a carrier went out that no ID has begun to follow
+    QDeadlineTimer m_identEnds;         // when the pause of the ID going out ends
     bool m_closePending = false;        // closed during an abort: close once it is done
     bool m_carrierKeyed = false;        // the last carrier command written was TU2;
     QDeadlineTimer m_runEnds;           // when the run's last pause ends, as last estimated

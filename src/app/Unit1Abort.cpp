@@ -4,6 +4,7 @@
 #include "app/Shape.h"
 #include "app/SpinEdit.h"
 #include "app/Unit1.h"
+#include "radio/Delay.h"
 #include "radio/K4Commands.h"
 #include "radio/Morse.h"
 #include "training/BandPlan.h"
@@ -24,13 +25,16 @@ void TForm1::RichEdit1KeyPress(QChar &Key)
 }
 
 // Carrier off at once, also in a dry run, without a pause; then the notice in the log.
-// Without a link there is nothing to write to, and nothing is tried.
+// Without a link there is nothing to write to: nothing is tried, and the log shows no
+// stop line.
 void TForm1::StopTransmitNow(const QString &notice)
 {
-    if (Client1.Connected())
+    const bool sent = Client1.Connected();
+    if (sent)
         SendStopTransmit();
     LogInsert(notice, clRed);
-    LogInsert(QLatin1Char('\t') + StopTransmit + QLatin1Char('\n'), clGray);
+    LogInsert(sent ? QLatin1Char('\t') + StopTransmit + QLatin1Char('\n') : QStringLiteral("\n"),
+              clGray);
     LogScrollToEnd(true);
 }
 
@@ -39,12 +43,38 @@ void TForm1::TerminateProc()
     // A second Escape while the settings are being put back changes nothing.
     if (st.Quit || m_terminating)
         return;
+    // Outside a run and without a link nothing is keyed and nothing was changed.
+    if (!Running && !Client1.Connected())
+        return;
     m_terminating = true;
     StopTransmitNow(QStringLiteral("PROCESS TERMINATED."));
-    // A carrier cut short still gets its identification.
+    EndRunAfterStop();
+}
+
+void TForm1::TransmitTimedOut()
+{
+    if (!Client1.TakeTransmitCut())
+        return;
+    m_carrierKeyed = false;
+    LogAppendLine(QStringLiteral("  TRANSMIT TIME-OUT: the radio was keyed past its time; the "
+                                 "link switched it off."),
+                  clRed);
+    LogInsert(QLatin1Char('\t') + StopTransmit + QLatin1Char('\n'), clGray);
+    LogScrollToEnd(true);
+    if (Running && !st.Quit && !m_terminating)
+        EndRunAfterStop();
+}
+
+void TForm1::EndRunAfterStop()
+{
+    m_terminating = true;
+    // One identification per carrier: a carrier cut short gets its own, and one already
+    // going out is let finish before anything else is sent.
     if (m_carrierUnidentified)
         SendIdentification();
-    RestoreRadioSettings();
+    else
+        DelayUntil(m_identEnds, st);
+    RestoreRadioSettings(true);
     ResetCheckBoxesButtons();
     st.Quit = true;
     m_terminating = false;
@@ -55,14 +85,17 @@ void TForm1::TerminateProc()
 
 // "DE" and the call sign in Morse, with a pause long enough for the radio to key it at the
 // speed this band set (never shorter than the usual 4.5 s), so that nothing else is sent
-// while the identification is still going out. It counts as sent once that pause has run
-// out: an abort during it sends the identification again, whole.
+// while the identification is still going out. It counts from the moment it is written:
+// an abort during its pause waits out the rest of it and sends no second one.
 void TForm1::SendIdentification()
 {
-    SendMessage(QStringLiteral("Sending ID."), IdentCommand(st.Checked.callSign),
-                IdentificationPauseMs(st.Checked.callSign, st.Checked.morseSpeed));
-    if (!st.Quit)
-        m_carrierUnidentified = false;
+    if (st.Quit)
+        return;
+    const int pause = IdentificationPauseMs(st.Checked.callSign, st.Checked.morseSpeed);
+    m_carrierUnidentified = false;
+    m_identEnds.setRemainingTime(PacedInterval(st.TestMode ? pause / 1000 : pause),
+                                 Qt::PreciseTimer);
+    SendMessage(QStringLiteral("Sending ID."), IdentCommand(st.Checked.callSign), pause);
 }
 
 void TForm1::ForceNextProc()
@@ -73,25 +106,47 @@ void TForm1::ForceNextProc()
     st.ForceNext = true;
 }
 
-void TForm1::RestoreRadioSettings()
+void TForm1::RestoreRadioSettings(bool wholeRun)
 {
     const QString voxWord =
         st.OldVOX == QLatin1String("1") ? QStringLiteral("On.") : QStringLiteral("Off.");
     if (!st.OldKeyerSpeed.isEmpty() && st.KeyerSpeedChanged) {
         // The radio documents only the three-digit form of the speed command.
-        SendMessage(QStringLiteral("Restoring keyer speed to ") + st.OldKeyerSpeed +
-                        QStringLiteral(" WPM."),
-                    KeyerSpeedCommand(st.OldKeyerSpeed), 500);
+        if (SendMessage(QStringLiteral("Restoring keyer speed to ") + st.OldKeyerSpeed +
+                            QStringLiteral(" WPM."),
+                        KeyerSpeedCommand(st.OldKeyerSpeed), 500))
+            st.Unrestored.keyerSpeed = false;
     }
     if (!st.OldTuneLP.isEmpty() && st.TuneLPChanged) {
-        SendMessage(QStringLiteral("Restoring TUNE LP level to ") + st.OldTuneLP +
-                        QStringLiteral(" watts."),
-                    TuneLpCommand(st.OldTuneLP), 500);
+        if (SendMessage(QStringLiteral("Restoring TUNE LP level to ") + st.OldTuneLP +
+                            QStringLiteral(" watts."),
+                        TuneLpCommand(st.OldTuneLP), 500))
+            st.Unrestored.tuneLp = false;
     }
     if (!st.OldVOX.isEmpty() && st.VOXChanged) {
-        SendMessage(QStringLiteral("Restoring VOX setting to ") + voxWord, VoxCommand(st.OldVOX),
-                    500);
+        if (SendMessage(QStringLiteral("Restoring VOX setting to ") + voxWord,
+                        VoxCommand(st.OldVOX), 500))
+            st.Unrestored.vox = false;
     }
+    if (!wholeRun || !(st.Unrestored.band || st.Unrestored.mode || st.Unrestored.frequency))
+        return;
+    // All three, in this order: a band change brings back that band's own mode and
+    // frequency, which are then set to what the operator had.
+    if (!st.OldBand.isEmpty() &&
+        SendMessage(QStringLiteral("Restoring band to ") + BandName(st.OldBand) +
+                        QLatin1Char('.'),
+                    BandRestoreCommand(st.OldBand), 1000))
+        st.Unrestored.band = false;
+    if (!st.OldMode.isEmpty() &&
+        SendMessage(QStringLiteral("Restoring mode to ") + ModeName(st.OldMode) +
+                        QLatin1Char('.'),
+                    ModeRestoreCommand(st.OldMode), 1000))
+        st.Unrestored.mode = false;
+    if (!st.OldFrequency.isEmpty() &&
+        SendMessage(QStringLiteral("Restoring VFO A to ") + MegahertzText(st.OldFrequency) +
+                        QLatin1Char('.'),
+                    FrequencyRestoreCommand(st.OldFrequency), 1000))
+        st.Unrestored.frequency = false;
 }
 
 void TForm1::ResetCheckBoxesButtons()
@@ -125,6 +180,9 @@ void TForm1::ResetCheckBoxesButtons()
         CheckBox(n)->setChecked(false);
         CheckBox(n)->setEnabled(true);
     }
+    // What the boxes' handler works out when all are unchecked; it refuses while the run
+    // is still on the stack.
+    st.NumOfSegments = 0;
     CheckBox(1)->setFocus();
     repaint();
 }

@@ -2,6 +2,7 @@
 // output.
 
 #include "app/Unit1.h"
+#include "radio/Delay.h"
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
 #include "util/Strings.h"
@@ -49,7 +50,7 @@ namespace {
 constexpr int MaxReplyLogChars = 120;
 } // namespace
 
-bool TForm1::WriteToRadio(const QString &line)
+bool TForm1::WriteToRadio(const QString &line, int keyedMs)
 {
     // The last guard before the wire: whatever a bug upstream lets through, a line that
     // would make the radio run a command nobody chose is not sent.
@@ -59,7 +60,7 @@ bool TForm1::WriteToRadio(const QString &line)
         LogScrollToEnd();
         return true;
     }
-    if (Client1.WriteLn(line)) {
+    if (Client1.WriteLn(line, keyedMs)) {
         if (line.contains(QLatin1String("TU2;")))
             m_carrierKeyed = true;
         else if (line.contains(QLatin1String("TU0;")))
@@ -76,10 +77,13 @@ void TForm1::SendStopTransmit()
     WriteToRadio(StopTransmit);
 }
 
-void TForm1::SendMessage(const QString &CommandStr, const QString &macro, int wait)
+bool TForm1::SendMessage(const QString &CommandStr, const QString &macro, int wait)
 {
+    // The link may have cut a carrier while this thread was held up; the run ends here
+    // then, before anything else goes out.
+    TransmitTimedOut();
     if (st.Quit)
-        return;
+        return false;
     st.ForceNext = false;
     st.AllowForceNext = false;
 
@@ -95,9 +99,10 @@ void TForm1::SendMessage(const QString &CommandStr, const QString &macro, int wa
     LogScrollToEnd(true);
 
     // A link that is gone ends the run through LinkLost; nothing is waited for then.
-    if (!st.TestMode && !WriteToRadio(macro))
-        return;
+    if (!st.TestMode && !WriteToRadio(macro, PacedInterval(wait)))
+        return false;
     Delay(wait, st);
+    return true;
 }
 
 void TForm1::GetRadioResponse(const QString &CommandStr, const QString &MacroStr, int Delayms)

@@ -13,6 +13,8 @@
 
 void TForm1::AttemptConnection()
 {
+    if (Running)
+        return;
     if (Client1.Connected())
         Client1.Disconnect();
     if (SerialNumber->text().isEmpty())
@@ -35,8 +37,15 @@ void TForm1::AttemptConnection()
                DlgType::Warning, mbOK, this);
 }
 
+// While a run is in progress nothing may touch the link or the run's inputs, whatever the
+// widgets' enabled flags say: another program can change a disabled field and enable a
+// button through the accessibility interface. Each handler below refuses then; once the
+// run is over a field changed during it counts as typed.
+
 void TForm1::ConnectBtnClick()
 {
+    if (Running)
+        return;
     if (CallSign->text().isEmpty())
         MessageDlg(QStringLiteral("Please enter Call Sign first."), DlgType::Warning, mbOK, this);
     else
@@ -95,6 +104,13 @@ void TForm1::LinkLost()
                       clRed);
         LogScrollToEnd();
     }
+    // What the run changed and can no longer put back, with the values to set by hand.
+    const QString setBack = SetBackByHandLine(st.Unrestored, st);
+    if (Running && !st.TestMode && !setBack.isEmpty()) {
+        st.Unrestored = RadioChanges();
+        LogAppendLine(QStringLiteral("  ") + setBack, clRed);
+        LogScrollToEnd();
+    }
     // A dry run sends nothing and needs no link: it goes on.
     const bool endsRun = Running && !st.Quit && !st.TestMode;
     if (endsRun) {
@@ -107,12 +123,16 @@ void TForm1::LinkLost()
 
 void TForm1::SerialNumberChange()
 {
+    if (Running)
+        return;
     if (!SerialNumber->text().isEmpty() && !CallSign->text().isEmpty())
         ConnectBtn->setEnabled(true);
 }
 
 void TForm1::SerialNumberExit()
 {
+    if (Running)
+        return;
     const QString serial = SerialNumber->text();
     const QString call = CallSign->text();
     if (!serial.isEmpty() && !call.isEmpty())
@@ -130,7 +150,7 @@ void TForm1::SerialNumberExit()
 
 void TForm1::SerialNumberKeyPress(QChar &Key)
 {
-    if (Key != QChar(13))
+    if (Key != QChar(13) || Running)
         return;
     Watts->setFocus(Qt::TabFocusReason);
     // Offscreen or inactive windows get no focus events: leave the field explicitly then.

@@ -33,6 +33,9 @@ struct NumericField
 
 void TForm1::CheckBox1Click()
 {
+    // The run's bands were fixed when it started.
+    if (Running)
+        return;
     TuneBtn->setEnabled(false);
     ManualTuneBtn->setEnabled(false);
     st.NumOfSegments = 0;
@@ -59,6 +62,19 @@ void TForm1::WarnIfUnread(const QString &query)
         LogAppendLine(warning, clRed);
 }
 
+void TForm1::ReadBandModeFrequency()
+{
+    st.OldBand.clear();
+    st.OldMode.clear();
+    st.OldFrequency.clear();
+    GetRadioResponse(QStringLiteral("Requesting band."), BandQuery, 500);
+    WarnIfUnread(BandQuery);
+    GetRadioResponse(QStringLiteral("Requesting mode."), ModeQuery, 500);
+    WarnIfUnread(ModeQuery);
+    GetRadioResponse(QStringLiteral("Requesting VFO A frequency."), FrequencyQuery, 500);
+    WarnIfUnread(FrequencyQuery);
+}
+
 void TForm1::ShowTimeLeft(int i, int stopsLeft, bool setUpDone)
 {
     RunTimeLeft left;
@@ -66,8 +82,8 @@ void TForm1::ShowTimeLeft(int i, int stopsLeft, bool setUpDone)
     left.identPauseMs = IdentificationPauseMs(st.Checked.callSign, st.Checked.morseSpeed);
     left.setUpDone = setUpDone;
     left.stopsLeft = stopsLeft;
-    for (int n = i + 1; n <= BandCount; ++n) {
-        if (CheckBox(n)->isChecked())
+    for (int n : std::as_const(st.Bands)) {
+        if (n > i)
             left.laterBands << int(BandStops(n).size());
     }
     // Paced as the waits are: a dry run (and a test) waits only a fraction.
@@ -120,6 +136,11 @@ void TForm1::TuneBtnClick(QObject *Sender)
         return;
     }
     const RunSnapshot checked{CallSign->text(), Watts->Value(), Seconds->Value(), CWspeed->Value()};
+    QList<int> bands;
+    for (int n = 1; n <= BandCount; ++n) {
+        if (CheckBox(n)->isChecked())
+            bands << n;
+    }
 
     st.Quit = false;
 
@@ -155,7 +176,9 @@ void TForm1::TuneBtnClick(QObject *Sender)
     Loading.stop(); // a pending start-up connection must not reconnect in mid-run
     m_logKeysAttached = true;
     m_carrierUnidentified = false;
+    m_identEnds = QDeadlineTimer();
     st.Checked = checked;
+    st.Bands = bands;
     // Values read in an earlier run are stale: an abort before this run's first queries
     // must not put them back into a radio the operator may have changed since.
     st.OldKeyerSpeed.clear();
@@ -164,6 +187,7 @@ void TForm1::TuneBtnClick(QObject *Sender)
     st.KeyerSpeedChanged = false;
     st.TuneLPChanged = false;
     st.VOXChanged = false;
+    st.Unrestored = RadioChanges();
     RichEdit1->clear();
     ProgressBarLabel->show();
     ProgressBarBkg->show();
@@ -184,8 +208,9 @@ void TForm1::TuneBtnClick(QObject *Sender)
     Watts->setEnabled(false);
     Seconds->setEnabled(false);
 
-    for (int i = 1; i <= BandCount; ++i) {
-        if (CheckBox(i)->isChecked() && !st.Quit) {
+    ReadBandModeFrequency();
+    for (int i : std::as_const(st.Bands)) {
+        if (!st.Quit) {
             bool leaveRun = false;
             TrainBand(i, stepByStep, leaveRun);
             if (leaveRun) {
@@ -218,8 +243,14 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     const int stops = int(BandStops(i).size());
     ShowTimeLeft(i, stops, false);
 
+    // Like the three settings below, band, mode and frequency count as changed from the
+    // moment their commands are written.
+    if (st.OldBand.isEmpty() || st.OldBand.toInt() != i - 1)
+        st.Unrestored.band = !st.Quit || st.Unrestored.band;
     SendMessage(QStringLiteral("Setting band to ") + CheckBox(i)->text() + QStringLiteral(" band."),
                 BandCommand(i), 1000);
+    if (st.OldMode != QLatin1String("3"))
+        st.Unrestored.mode = !st.Quit || st.Unrestored.mode;
     SendMessage(QStringLiteral("Change to CW mode."), QStringLiteral("MD3;"), 1000);
 
     // The Morse speed field stays editable during a run: each band reads it, in range.
@@ -233,6 +264,7 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     WarnIfUnread(KeyerSpeedQuery);
     if (st.OldKeyerSpeed != speed) {
         st.KeyerSpeedChanged = !st.Quit || st.KeyerSpeedChanged;
+        st.Unrestored.keyerSpeed = !st.Quit || st.Unrestored.keyerSpeed;
         SendMessage(QStringLiteral("Set keyer speed to ") + speed + QStringLiteral(" WPM."),
                     KeyerSpeedCommand(speed), 500);
     }
@@ -242,6 +274,7 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     const QString watts = QString::number(st.Checked.watts);
     if (st.OldTuneLP != watts) {
         st.TuneLPChanged = !st.Quit || st.TuneLPChanged;
+        st.Unrestored.tuneLp = !st.Quit || st.Unrestored.tuneLp;
         SendMessage(QStringLiteral("Setting TUNE LP level to ") + watts + QStringLiteral(" watts."),
                     TuneLpCommand(watts), 500);
     }
@@ -250,6 +283,7 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     WarnIfUnread(VoxQuery);
     if (st.OldVOX == QLatin1String("0")) {
         st.VOXChanged = !st.Quit || st.VOXChanged;
+        st.Unrestored.vox = !st.Quit || st.Unrestored.vox;
         SendMessage(QStringLiteral("Turning on VOX."), VoxCommand(QStringLiteral("1")), 500);
     }
 
@@ -275,6 +309,8 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
         FormatStrings(xmtStr, xmt2Str, currentFreq, i, count);
         FreqLabel->setText(QStringLiteral("Frequency: ") + xmtStr + QStringLiteral(" MHz"));
 
+        if (st.OldFrequency.toLongLong() != currentFreq)
+            st.Unrestored.frequency = !st.Quit || st.Unrestored.frequency;
         SendMessage(QStringLiteral("Changing frequency to ") + xmtStr + QStringLiteral(" MHz."),
                     FrequencyCommand(xmt2Str), 1000);
         m_carrierUnidentified = !st.Quit;
@@ -289,6 +325,6 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     }
 
     SendMessage(QString(), QString(), 500);
-    RestoreRadioSettings();
+    RestoreRadioSettings(i == st.Bands.last());
     SendMessage(QStringLiteral("DONE."), QString(), 500);
 }
