@@ -20,10 +20,12 @@ class QDialog;
 // The main window: the settings group, the band boxes, the two training buttons, the log
 // and the progress display, and every handler that drives the radio.
 //
-// Everything runs on the user-interface thread. A training run is one click handler that
-// runs for minutes; it stays responsive because every pause is a Delay that processes
-// events, so the reply-watch timers, the log's Escape and space keys and the menu run
-// nested inside it. The run state lives in `st`, one struct, so a new window starts clean.
+// Everything here runs on the user-interface thread; only the link's socket and its
+// transmit guard have a thread of their own (TcpClient), so a carrier ends on time even
+// while this thread is held. A training run is one click handler that runs for minutes;
+// it stays responsive because every pause is a Delay that processes events, so the
+// reply-watch timers, the log's Escape and space keys and the menu run nested inside it.
+// The run state lives in `st`, one struct, so a new window starts clean.
 //
 // The controls and their layout live in the form file Unit1.ui. The member definitions
 // are split by concern: Unit1.cpp (setting the window up, show and close), Unit1Connection.cpp,
