@@ -7,8 +7,10 @@
 QString SingleInstance::LockPath()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+    // Where the system has no runtime folder of its own, Qt names the home folder (Windows):
+    // the user's temporary folder keeps the lock out of sight there.
+    if (folder.isEmpty() || QDir(folder) == QDir::home())
+        folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     return QDir(folder).filePath(QStringLiteral("quillmere.lock"));
 }
 
