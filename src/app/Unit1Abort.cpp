@@ -83,7 +83,7 @@ void TForm1::RestoreRadioSettings()
                         QStringLiteral(" WPM."),
                     KeyerSpeedCommand(st.OldKeyerSpeed), 500);
     }
-    if (!st.OldTuneLP.isEmpty() && st.TuneLPChanged) {
+    if (TuneLpRestorable(st.OldTuneLP) && st.TuneLPChanged) {
         SendMessage(QStringLiteral("Restoring TUNE LP level to ") + st.OldTuneLP +
                         QStringLiteral(" watts."),
                     TuneLpCommand(st.OldTuneLP), 500);
