@@ -1,6 +1,7 @@
 #include "info/About.h"
 
 #include "info/AppVersion.h"
+#include "info/ScreenFit.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -121,6 +122,7 @@ TAboutForm::TAboutForm(QWidget *parent)
 
     SetVersionTexts();
     Button1->setFocus();
+    KeepWithinScreen(this);
 }
 
 void TAboutForm::SetVersionTexts()

@@ -18,8 +18,15 @@ public:
     // (whatever could be read is shown all the same).
     bool LoadHelpDocument();
 
+    // The document's own text colours (the red warning) in the shade that reads on the
+    // window's background in the current theme, as the log's colours do.
+    void AdaptColoursToTheme();
+
     QTextEdit *RichEdit1;
     QPushButton *Button1;
+
+protected:
+    void changeEvent(QEvent *event) override;
 };
 
 extern THelpForm *HelpForm;
