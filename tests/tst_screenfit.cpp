@@ -96,8 +96,8 @@ void ScreenFitTest::mainWindow()
           content->height(), least.width(), least.height(), viewport->width(), viewport->height());
     QCOMPARE(form.ContentScroll->verticalScrollBar()->maximum(),
              qMax(0, content->height() - viewport->height()));
-    QCOMPARE(form.ContentScroll->horizontalScrollBar()->maximum(),
-             qMax(0, content->width() - viewport->width()));
+    // Every screen here is wide enough for the controls beside a vertical scroll bar.
+    QCOMPARE(form.ContentScroll->horizontalScrollBar()->maximum(), 0);
     // The log gave up its room before anything scrolls.
     if (content->height() > viewport->height())
         QCOMPARE(content->height(), least.height());

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextEdit>
 
@@ -180,16 +181,21 @@ void TForm1::setUpWindow()
 
 void TForm1::FitIntoScreen()
 {
-    const QSize content = ContentScroll->widget()->minimumSizeHint();
-    ContentScroll->setMinimumSize(content);
-    layout()->activate();
-    // The log has given up its room already: what the screen still lacks, the controls
-    // make up by scrolling.
-    const QSize lacking = (minimumSizeHint() - RoomOnScreen(this)).expandedTo(QSize(0, 0));
-    if (lacking.width() > 0 || lacking.height() > 0) {
-        ContentScroll->setMinimumSize(content - lacking);
+    QSize least = ContentScroll->widget()->minimumSizeHint();
+    const auto lackingFor = [this](const QSize &scrollAreaSize) {
+        ContentScroll->setMinimumSize(scrollAreaSize);
         layout()->activate();
+        return (minimumSizeHint() - RoomOnScreen(this)).expandedTo(QSize(0, 0));
+    };
+    // The log has given up its room already: what the screen still lacks, the controls
+    // make up by scrolling, up and down first, with room kept for that scroll bar.
+    QSize lacking = lackingFor(least);
+    if (lacking.height() > 0) {
+        least.rwidth() += ContentScroll->verticalScrollBar()->sizeHint().width();
+        lacking = lackingFor(least);
     }
+    if (lacking.width() > 0 || lacking.height() > 0)
+        lackingFor((least - lacking).expandedTo(QSize(0, 0)));
     ::FitIntoScreen(this);
 }
 

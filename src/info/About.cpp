@@ -1,7 +1,6 @@
 #include "info/About.h"
 
 #include "info/AppVersion.h"
-#include "info/ScreenFit.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -55,7 +54,7 @@ UrlOpener SetUrlOpener(UrlOpener opener)
 }
 
 TAboutForm::TAboutForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : ScreenFittedDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("AboutForm"));
@@ -122,7 +121,6 @@ TAboutForm::TAboutForm(QWidget *parent)
 
     SetVersionTexts();
     Button1->setFocus();
-    KeepWithinScreen(this);
 }
 
 void TAboutForm::SetVersionTexts()

@@ -20,7 +20,7 @@ constexpr int kDocumentColor = QTextFormat::UserProperty + 1;
 
 THelpForm *HelpForm = nullptr;
 
-THelpForm::THelpForm(QWidget *parent) : QDialog(parent)
+THelpForm::THelpForm(QWidget *parent) : ScreenFittedDialog(parent)
 {
     RichEdit1 =
         BuildTextWindow(this, QStringLiteral("HelpForm"), QStringLiteral("Help & Hints"), &Button1);

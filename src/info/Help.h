@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "info/ScreenFit.h"
 
 class QPushButton;
 class QTextEdit;
 
 // "Help & Hints": the user guide, read from the embedded RTF document ":/HelpRtf".
 // Created once and reused, so the reader finds the guide where they left it.
-class THelpForm : public QDialog
+class THelpForm : public ScreenFittedDialog
 {
     Q_OBJECT
 

@@ -1,6 +1,5 @@
 #include "info/ScreenFit.h"
 
-#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -14,20 +13,6 @@ QMargins FrameOf(const QWidget *window)
     const QWindow *handle = window->windowHandle();
     return handle ? handle->frameMargins() : QMargins();
 }
-
-class FitOnShow : public QObject
-{
-public:
-    explicit FitOnShow(QWidget *window) : QObject(window) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched == parent())
-            FitIntoScreen(static_cast<QWidget *>(watched));
-        return false;
-    }
-};
 
 } // namespace
 
@@ -44,22 +29,26 @@ void FitIntoScreen(QWidget *window)
     const QScreen *screen = window->screen();
     if (!screen)
         return;
-    const QSize size = window->size().boundedTo(RoomOnScreen(window)).expandedTo(window->minimumSize());
-    if (size != window->size())
-        window->resize(size);
-
-    // A top-level window's position is that of its frame.
+    // Worked out on the client area, whose place is known before the window is first
+    // shown (that of its frame is not yet).
+    const QMargins frame = FrameOf(window);
     const QRect available = screen->availableGeometry();
-    const QSize outer = size.grownBy(FrameOf(window));
-    const int x = std::max(available.left(),
-                           std::min(window->x(), available.right() + 1 - outer.width()));
-    const int y = std::max(available.top(),
-                           std::min(window->y(), available.bottom() + 1 - outer.height()));
-    if (x != window->x() || y != window->y())
-        window->move(x, y);
+    QRect client = window->geometry();
+    client.setSize(client.size()
+                       .boundedTo(available.size().shrunkBy(frame))
+                       .expandedTo(window->minimumSize()));
+    const QRect outer = client.marginsAdded(frame);
+    const int dx = std::max(available.left() - outer.left(),
+                            std::min(0, available.right() - outer.right()));
+    const int dy = std::max(available.top() - outer.top(),
+                            std::min(0, available.bottom() - outer.bottom()));
+    client.translate(dx, dy);
+    if (client != window->geometry())
+        window->setGeometry(client);
 }
 
-void KeepWithinScreen(QWidget *window)
+void ScreenFittedDialog::showEvent(QShowEvent *event)
 {
-    window->installEventFilter(new FitOnShow(window));
+    QDialog::showEvent(event);
+    FitIntoScreen(this);
 }

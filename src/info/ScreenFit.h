@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QDialog>
 #include <QSize>
-
-class QWidget;
 
 // Windows that open within the available area of their screen (the desktop's panels left
 // out), whatever the screen's size and scale: a window is made no larger than that area,
@@ -15,6 +14,14 @@ QSize RoomOnScreen(const QWidget *window);
 // and moves it, frame included, inside the available area.
 void FitIntoScreen(QWidget *window);
 
-// Does FitIntoScreen each time `window` is shown, after the window has placed itself (a
-// dialog centres itself on its parent) and before it appears.
-void KeepWithinScreen(QWidget *window);
+// A dialog that does FitIntoScreen each time it is shown, after it has placed itself
+// (centred on its parent) and before it appears.
+class ScreenFittedDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};

@@ -1,7 +1,5 @@
 #include "info/TextWindow.h"
 
-#include "info/ScreenFit.h"
-
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -36,7 +34,5 @@ QTextEdit *BuildTextWindow(QDialog *dialog, const QString &objectName, const QSt
 
     button->setFocus();
     *okButton = button;
-    // The text scrolls, so the window can be as small as the screen needs.
-    KeepWithinScreen(dialog);
     return text;
 }
