@@ -29,6 +29,13 @@ QRect available()
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
+// `frame` (a window's, frame included) lies within the screen's available area.
+void verifyOnScreen(const QRect &frame)
+{
+    QVERIFY2(available().contains(frame),
+             qPrintable(describe(frame) + " on " + describe(available())));
+}
+
 // The windows as the program creates them, each known to the main window's menu.
 struct ProgramWindows
 {
@@ -82,8 +89,7 @@ void ScreenFitTest::mainWindow()
     TForm1 &form = windows.form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY2(available().contains(form.frameGeometry()),
-             qPrintable(describe(form.frameGeometry()) + " on " + describe(available())));
+    verifyOnScreen(form.frameGeometry());
 
     // Nothing is squeezed below its least size: where the screen has too little room for
     // that, the controls scroll, and the scroll range reaches every one of them.
@@ -130,8 +136,7 @@ void ScreenFitTest::informationWindows()
     else
         windows.form.ReleaseNotes->trigger();
     QCOMPARE(answerer.frames.size(), 1);
-    QVERIFY2(available().contains(answerer.frames.first()),
-             qPrintable(describe(answerer.frames.first()) + " on " + describe(available())));
+    verifyOnScreen(answerer.frames.first());
     QVERIFY(answerer.buttonsShown.first());
     if (window == QLatin1String("Help")) // long enough to scroll on every screen here
         QVERIFY(windows.help.RichEdit1->verticalScrollBar()->maximum() > 0);
@@ -145,8 +150,7 @@ void ScreenFitTest::disclaimer()
     windows.form.show();
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY(answerer.texts.first().startsWith(QLatin1String("This software")));
-    QVERIFY2(available().contains(answerer.frames.first()),
-             qPrintable(describe(answerer.frames.first()) + " on " + describe(available())));
+    verifyOnScreen(answerer.frames.first());
     QVERIFY(answerer.buttonsShown.first());
 }
 
