@@ -252,8 +252,8 @@ void DesktopTest::contrast()
     }
     const double ratio = ContrastRatio(text, background);
     QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2: %3:1")
-                                          .arg(text.name(), background.name())
-                                          .arg(ratio, 0, 'f', 2)));
+                                              .arg(text.name(), background.name())
+                                              .arg(ratio, 0, 'f', 2)));
 }
 
 void DesktopTest::fitsASmallScreenAt125Percent_data()

@@ -196,8 +196,8 @@ void FieldsTest::focusAfterTheDisclaimer_data()
     QTest::addColumn<QByteArray>("file"); // "" for none: a first start
     QTest::addColumn<QString>("focused");
     QTest::newRow("first start") << QByteArray() << "CallSign";
-    QTest::newRow("no address yet") << QByteArray("K1ABC\r\n\r\n30\r\n15\r\n24\r\n")
-                                    << "SerialNumber";
+    QTest::newRow("no address yet")
+        << QByteArray("K1ABC\r\n\r\n30\r\n15\r\n24\r\n") << "SerialNumber";
     QTest::newRow("no seconds") << QByteArray("K1ABC\r\n127.0.0.2\r\n30\r\n\r\n24\r\n")
                                 << "Seconds";
     QTest::newRow("all filled") << QByteArray("K1ABC\r\n127.0.0.2\r\n30\r\n15\r\n24\r\n")
@@ -286,9 +286,9 @@ void FieldsTest::partlyReadFileIsKeptUntilAFieldChanges()
         QTest::keyClicks(w.form->Seconds, QStringLiteral("20"));
     }
     w.form->close();
-    QCOMPARE(readFile(file), changed ? longLine.left(MaxSettingsLineSize) +
-                                           "\r\n127.0.0.2\r\n30\r\n20\r\n24\r\n"
-                                     : bytes);
+    QCOMPARE(readFile(file),
+             changed ? longLine.left(MaxSettingsLineSize) + "\r\n127.0.0.2\r\n30\r\n20\r\n24\r\n"
+                     : bytes);
     QCOMPARE(w.log().count(QStringLiteral("could not be read whole")), 1);
     QCOMPARE(dialogs.shown.size(), 1); // the disclaimer alone
 }

@@ -197,8 +197,8 @@ void TestInfo::helpGuide()
             QCOMPARE(f.fontPointSize(), 11.0);
             // Red in a shade that reads on the window's background (4.5:1, tst_desktop).
             const QColor c = f.foreground().color();
-            const bool shownRed = f.foreground().style() != Qt::NoBrush && c.hsvHue() == 0 &&
-                                  c.hsvSaturation() > 0;
+            const bool shownRed =
+                f.foreground().style() != Qt::NoBrush && c.hsvHue() == 0 && c.hsvSaturation() > 0;
             QVERIFY2(shownRed == red, qPrintable(where));
             if (headings.contains(block.text()))
                 QVERIFY2(f.fontWeight() == QFont::Bold, qPrintable(where));

@@ -21,7 +21,11 @@ namespace {
 
 QString describe(const QRect &r)
 {
-    return QStringLiteral("%1 × %2 at (%3, %4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    return QStringLiteral("%1 × %2 at (%3, %4)")
+        .arg(r.width())
+        .arg(r.height())
+        .arg(r.x())
+        .arg(r.y());
 }
 
 QRect available()

@@ -241,8 +241,8 @@ void TestSettingsFile::longLinesAreCutOneByOne_data()
     QTest::newRow("five lines, then a megabyte")
         << QByteArray("A\r\nB\r\nC\r\nD\r\nE\r\n") + QByteArray(1 << 20, 'x')
         << QStringList{"A", "B", "C", "D", "E"} << true;
-    QTest::newRow("one endless line") << QByteArray(max + 100, 'A')
-                                      << QStringList{QString(max, 'A'), e, e, e, e} << false;
+    QTest::newRow("one endless line")
+        << QByteArray(max + 100, 'A') << QStringList{QString(max, 'A'), e, e, e, e} << false;
     QTest::newRow("a line just fits") << QByteArray(max, 'A') + "\r\nB\r\n"
                                       << QStringList{QString(max, 'A'), "B", e, e, e} << true;
     // The first line was once read up to a limit for the whole file: the other four lost.

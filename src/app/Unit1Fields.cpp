@@ -102,8 +102,9 @@ SettingsValues TForm1::FieldValues() const
 
 void TForm1::FocusFirstEmptyField()
 {
-    for (QLineEdit *field : {CallSign, SerialNumber, static_cast<QLineEdit *>(Watts),
-                             static_cast<QLineEdit *>(Seconds), static_cast<QLineEdit *>(CWspeed)}) {
+    for (QLineEdit *field :
+         {CallSign, SerialNumber, static_cast<QLineEdit *>(Watts),
+          static_cast<QLineEdit *>(Seconds), static_cast<QLineEdit *>(CWspeed)}) {
         if (field->text().trimmed().isEmpty()) {
             field->setFocus(Qt::OtherFocusReason);
             return;

@@ -55,7 +55,7 @@ UrlOpener SetUrlOpener(UrlOpener opener)
 
 TAboutForm::TAboutForm(QWidget *parent)
     : ScreenFittedDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::MSWindowsFixedSizeDialogHint)
+                                     Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About Quillmere"));

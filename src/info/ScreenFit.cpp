@@ -38,10 +38,10 @@ void FitIntoScreen(QWidget *window)
                        .boundedTo(available.size().shrunkBy(frame))
                        .expandedTo(window->minimumSize()));
     const QRect outer = client.marginsAdded(frame);
-    const int dx = std::max(available.left() - outer.left(),
-                            std::min(0, available.right() - outer.right()));
-    const int dy = std::max(available.top() - outer.top(),
-                            std::min(0, available.bottom() - outer.bottom()));
+    const int dx =
+        std::max(available.left() - outer.left(), std::min(0, available.right() - outer.right()));
+    const int dy =
+        std::max(available.top() - outer.top(), std::min(0, available.bottom() - outer.bottom()));
     client.translate(dx, dy);
     if (client != window->geometry())
         window->setGeometry(client);

@@ -64,7 +64,11 @@ QString HostForSerialNumber(const QString &text)
         const QList<int> parts = OnlyDigitsAndDots(text) ? DottedDecimalParts(text) : QList<int>();
         if (parts.isEmpty())
             return text;
-        return QStringLiteral("%1.%2.%3.%4").arg(parts[0]).arg(parts[1]).arg(parts[2]).arg(parts[3]);
+        return QStringLiteral("%1.%2.%3.%4")
+            .arg(parts[0])
+            .arg(parts[1])
+            .arg(parts[2])
+            .arg(parts[3]);
     }
     QString serial = text;
     while (serial.size() < 5)

@@ -34,8 +34,8 @@ bool TuneLpRestorable(const QString &watts);
 // it: "Could not read the keyer speed; it will not be restored." and the same for the TUNE
 // LP level and the VOX setting. A saved TUNE LP of 0 W was read but will not be restored
 // either: "The radio reported TUNE LP 0 W; it will not be restored." A value read for an
-// earlier band of the run is still restored, so it makes no line. "" also for other queries, in a dry run (nothing was
-// asked) and after an abort.
+// earlier band of the run is still restored, so it makes no line. "" also for other queries, in a
+// dry run (nothing was asked) and after an abort.
 QString UnreadValueWarning(const QString &query, const SavedRadioValues &saved,
                            const PaceFlags &flags);
 

@@ -68,8 +68,8 @@ class RealDialogAnswerer
 public:
     RealDialogAnswerer();
     ~RealDialogAnswerer();
-    QStringList texts;       // of the message boxes
-    QList<QRect> frames;     // of every dialog, frame included, in screen coordinates
+    QStringList texts;        // of the message boxes
+    QList<QRect> frames;      // of every dialog, frame included, in screen coordinates
     QList<bool> buttonsShown; // every button of the dialog lies inside it, none cut off
 
 private:
