@@ -21,9 +21,9 @@ bool IsDigits(const QString &s)
     return true;
 }
 
-// A keyer speed of 8 to 100 WPM, TUNE LP watts of at most four digits, VOX "0" or "1",
-// band 00 to 10, a mode digit, VFO A from 100 kHz to 54 MHz; or still the marker that
-// stands for "never answered".
+// A keyer speed of 8 to 100 WPM, TUNE LP watts from 0 to the radio's limit (0 is read but
+// never sent back), VOX "0" or "1", band 00 to 10, a mode digit, VFO A from 100 kHz to
+// 54 MHz; or still the marker that stands for "never answered".
 void RequireRestorable(const SavedRadioValues &saved, const QString &unset)
 {
     if (saved.OldKeyerSpeed != unset) {
@@ -32,7 +32,8 @@ void RequireRestorable(const SavedRadioValues &saved, const QString &unset)
         Require(wpm >= 8 && wpm <= 100);
     }
     if (saved.OldTuneLP != unset)
-        Require(IsDigits(saved.OldTuneLP) && saved.OldTuneLP.size() <= 4);
+        Require(IsDigits(saved.OldTuneLP) && saved.OldTuneLP.toInt() <= MaxTuneLpWatts &&
+                (TuneLpRestorable(saved.OldTuneLP) || saved.OldTuneLP == QLatin1String("0")));
     if (saved.OldVOX != unset)
         Require(saved.OldVOX == QLatin1String("0") || saved.OldVOX == QLatin1String("1"));
     if (saved.OldBand != unset)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -37,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     SettingsValues values;
     Require(ReadSettingsFile(input, values));
-    qsizetype written = 0;
+    qsizetype longest = 0;
     for (const QString &field : Fields(values)) {
         Require(!field.contains(QLatin1Char('\r')) && !field.contains(QLatin1Char('\n')));
-        written += field.toUtf8().size() + 2;
+        longest = std::max(longest, field.toUtf8().size());
     }
 
     QString error;
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(ReadSettingsFile(output, again));
     // A first value that begins with U+FEFF reads back without it: the file's start is
     // where a byte-order mark is skipped.
-    if (written <= MaxSettingsFileSize && !values.CallSign.startsWith(QChar(0xFEFF)))
+    if (longest <= MaxSettingsLineSize && !values.CallSign.startsWith(QChar(0xFEFF)))
         Require(Fields(again) == Fields(values));
     return 0;
 }

@@ -2,6 +2,7 @@
 // cuts it short, and the stop-transmit line at close.
 
 #include "support/Fixture.h"
+#include "util/CommandLine.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -20,6 +21,8 @@ private slots:
     void closingSendsStopTransmitOnlyWhenConnected();
     void dryRunArgument_data();
     void dryRunArgument();
+    void commandLine_data();
+    void commandLine();
     void waitWakesEarlyOnLongRests_data();
     void waitWakesEarlyOnLongRests();
 };
@@ -184,6 +187,30 @@ void CommandsTest::dryRunArgument()
     QFETCH(QStringList, arguments);
     QFETCH(bool, dryRun);
     QCOMPARE(TForm1::DryRunRequested(arguments), dryRun);
+}
+
+void CommandsTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("request");
+    const int run = int(CommandLineRequest::Run);
+    const int refused = int(CommandLineRequest::Refused);
+    QTest::newRow("none") << QStringList{} << run;
+    QTest::newRow("test") << QStringList{"test"} << run;
+    QTest::newRow("--version") << QStringList{"--version"} << int(CommandLineRequest::Version);
+    QTest::newRow("--help") << QStringList{"--help"} << int(CommandLineRequest::Help);
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << refused;
+    QTest::newRow("TEST") << QStringList{"TEST"} << refused;
+    QTest::newRow("empty") << QStringList{""} << refused;
+    QTest::newRow("test and more") << QStringList{"test", "--bogus"} << refused;
+    QTest::newRow("help twice") << QStringList{"--help", "--help"} << refused;
+}
+
+void CommandsTest::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, request);
+    QCOMPARE(int(ReadCommandLine(arguments)), request);
 }
 
 void CommandsTest::waitWakesEarlyOnLongRests_data()

@@ -31,6 +31,10 @@ class ConnectionTest : public QObject
 private slots:
     void hostNames_data();
     void hostNames();
+    void addressRefusal_data();
+    void addressRefusal();
+    void refusedAddressConnectsNowhere_data();
+    void refusedAddressConnectsNowhere();
     void connectAndDisconnect();
     void failedConnectionShowsOneWarning_data();
     void failedConnectionShowsOneWarning();
@@ -57,6 +61,79 @@ void ConnectionTest::hostNames_data()
                                   << "192.168.1.20";
     QTest::newRow("host name with domain") << "k4.example.org"
                                            << "k4.example.org";
+    // Decimal, as the field asks for: no part is taken for octal.
+    QTest::newRow("IPv4 with leading zeros") << "192.168.001.020"
+                                             << "192.168.1.20";
+    QTest::newRow("IPv6 address") << "fe80::1"
+                                  << "fe80::1";
+    QTest::newRow("IPv6 loopback") << "::1"
+                                   << "::1";
+}
+
+void ConnectionTest::addressRefusal_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("serial number") << "1234" << false;
+    QTest::newRow("IPv4") << "192.168.1.20" << false;
+    QTest::newRow("IPv4 edges") << "0.0.0.255" << false;
+    QTest::newRow("IPv6") << "2001:db8::20" << false;
+    QTest::newRow("host name") << "k4.example.org" << false;
+    QTest::newRow("host name of digits and letters") << "123.example" << false;
+    // The resolver would take these for shorthand forms: 12.34.0.56 and so on.
+    QTest::newRow("three parts") << "12.34.56" << true;
+    QTest::newRow("two parts") << "10.1" << true;
+    QTest::newRow("five parts") << "1.2.3.4.5" << true;
+    QTest::newRow("part over 255") << "192.168.1.256" << true;
+    QTest::newRow("empty part") << "192.168..20" << true;
+    QTest::newRow("trailing dot") << "192.168.1.20." << true;
+    QTest::newRow("four-digit part") << "192.168.1.0020" << true;
+    QTest::newRow("host and port") << "127.0.0.1:9200" << true;
+    QTest::newRow("name and port") << "k4.example.org:9200" << true;
+    QTest::newRow("IPv6 in brackets with port") << "[::1]:9200" << true;
+}
+
+void ConnectionTest::addressRefusal()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    const QString refusal = AddressRefusal(typed);
+    QCOMPARE(!refusal.isEmpty(), refused);
+    if (refused) {
+        QVERIFY(refusal.contains(QLatin1Char('"') + typed + QLatin1Char('"')));
+        QVERIFY(refusal.contains(QLatin1String("9200")));
+    }
+}
+
+void ConnectionTest::refusedAddressConnectsNowhere_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("shorthand address") << "127.1";
+    QTest::newRow("address and port") << "127.0.0.1:%1";
+}
+
+void ConnectionTest::refusedAddressConnectsNowhere()
+{
+    QFETCH(QString, typed);
+    WindowUnderTest w;
+    if (typed.contains(QLatin1String("%1")))
+        typed = typed.arg(w.radio.port());
+    {
+        DialogRecorder disclaimer;
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.form->Loading.stop(); // whatever a settings file here names is not this test's
+    }
+    w.form->CallSign->setText(QStringLiteral("K1ABC"));
+    w.form->SerialNumber->setText(typed);
+
+    RealDialogAnswerer dialogs;
+    w.form->ConnectBtnClick();
+    QCOMPARE(dialogs.texts, QStringList{AddressRefusal(typed)});
+    QVERIFY(!w.form->Client1.Connected());
+    QTest::qWait(100);
+    QCOMPARE(w.radio.clientCount(), 0);
+    QVERIFY(!w.log().contains(QStringLiteral("Connected.")));
 }
 
 void ConnectionTest::hostNames()

@@ -26,6 +26,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWindow>
 #include <QtTest>
@@ -114,6 +116,8 @@ private slots:
     void connectionLightHasWords();
     void menuKeys();
     void helpOptionPrintsUsage();
+    void unknownArgumentsAreRefusedWithoutADisplay_data();
+    void unknownArgumentsAreRefusedWithoutADisplay();
 };
 
 void DesktopTest::initTestCase()
@@ -174,9 +178,19 @@ void DesktopTest::contrast_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("what");
-    const QStringList things = {
-        "description",        "command",  "reply",      "hint", "notice", "percentage on track",
-        "percentage on fill", "Esc hint", "Stop button"};
+    const QStringList things = {"description",
+                                "command",
+                                "reply",
+                                "hint",
+                                "notice",
+                                "percentage on track",
+                                "percentage on fill",
+                                "Esc hint",
+                                "Stop button",
+                                "Help warning heading",
+                                "Help warning text",
+                                "connection light off",
+                                "connection light on"};
     for (bool dark : {false, true}) {
         for (const QString &what : things)
             QTest::addRow("%s, %s", dark ? "dark" : "light", qPrintable(what)) << dark << what;
@@ -198,6 +212,7 @@ void DesktopTest::contrast()
                                                   {"notice", LogColor::Notice}};
     QColor text;
     QColor background;
+    double minimum = 4.5;
     if (tones.contains(what)) {
         text = logTextColor(form, tones.value(what));
         background = logBackgroundAsDrawn(form);
@@ -207,6 +222,27 @@ void DesktopTest::contrast()
         text = form.ProgressBarLabel->palette().color(QPalette::WindowText);
         background = what.endsWith(QLatin1String("track")) ? form.ProgressBarBkg->BrushColor()
                                                            : form.ProgressBar->BrushColor();
+    } else if (what.startsWith(QLatin1String("Help warning"))) {
+        // The guide's red section, as the Help window draws it in this theme.
+        THelpForm help;
+        QVERIFY(help.LoadHelpDocument());
+        const QString words = what.endsWith(QLatin1String("heading"))
+                                  ? QStringLiteral("WARNING!")
+                                  : QStringLiteral("This program makes your K4 transmit.");
+        const QTextCursor found = help.RichEdit1->document()->find(words);
+        QVERIFY(!found.isNull());
+        text = found.charFormat().foreground().color();
+        QVERIFY(found.charFormat().foreground().style() != Qt::NoBrush); // its own colour
+        const QWidget *viewport = help.RichEdit1->viewport();
+        background = viewport->palette().color(viewport->backgroundRole());
+        minimum = 4.5;
+    } else if (what.startsWith(QLatin1String("connection light"))) {
+        if (what.endsWith(QLatin1String("on")))
+            form.Client1Connected(); // as a connection shows it
+        text = form.StatusLight->BrushColor();
+        const QWidget *panel = form.StatusLight->parentWidget();
+        background = panel->palette().color(panel->backgroundRole());
+        minimum = 3.0; // a mark, not text
     } else if (what == QLatin1String("Esc hint")) {
         text = form.ESClabel->palette().color(QPalette::WindowText);
         background = form.Panel5->palette().color(QPalette::Window);
@@ -215,9 +251,9 @@ void DesktopTest::contrast()
         background = form.StopBtn->palette().color(QPalette::Button);
     }
     const double ratio = ContrastRatio(text, background);
-    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
-                                          .arg(text.name(), background.name())
-                                          .arg(ratio, 0, 'f', 2)));
+    QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                              .arg(text.name(), background.name())
+                                              .arg(ratio, 0, 'f', 2)));
 }
 
 void DesktopTest::fitsASmallScreenAt125Percent_data()
@@ -374,6 +410,35 @@ void DesktopTest::helpOptionPrintsUsage()
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
     for (const char *word : {"Usage: quillmere", "test", "--version", "--help"})
         QVERIFY2(out.contains(QLatin1String(word)), qPrintable(out));
+}
+
+void DesktopTest::unknownArgumentsAreRefusedWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unknown option") << QStringList{"--bogus"};
+    QTest::newRow("dry run in capitals") << QStringList{"TEST"};
+    QTest::newRow("extra after test") << QStringList{"test", "extra"};
+}
+
+void DesktopTest::unknownArgumentsAreRefusedWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    // A platform that needs a display, and none: the refusal must come before the toolkit
+    // looks for one (it would abort).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUILLMERE_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(30000));
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 2, qPrintable(err));
+    QVERIFY2(err.contains(arguments.join(QLatin1Char(' '))), qPrintable(err));
+    QVERIFY2(err.contains(QLatin1String("Usage: quillmere")), qPrintable(err));
+    QVERIFY(program.readAllStandardOutput().isEmpty());
 }
 
 int main(int argc, char *argv[])

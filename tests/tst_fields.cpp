@@ -3,6 +3,7 @@
 
 #include "app/SpinEdit.h"
 #include "support/Fixture.h"
+#include "util/SettingsFile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -52,6 +53,11 @@ private slots:
     void leavingTheCallSign_data();
     void leavingTheCallSign();
     void enterWalksThroughTheFields();
+    void focusAfterTheDisclaimer_data();
+    void focusAfterTheDisclaimer();
+    void notAValidCallSignReturnsTheFocus();
+    void partlyReadFileIsKeptUntilAFieldChanges_data();
+    void partlyReadFileIsKeptUntilAFieldChanges();
     void firstStartCreatesTheFile();
     void existingFileLoadsAndConnects();
     void missingLinesGiveEmptyFields();
@@ -183,6 +189,108 @@ void FieldsTest::enterWalksThroughTheFields()
     QVERIFY(trainingStarted);
     QCOMPARE(QApplication::focusWidget(), form->Watts);
     form->hide();
+}
+
+void FieldsTest::focusAfterTheDisclaimer_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "" for none: a first start
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("first start") << QByteArray() << "CallSign";
+    QTest::newRow("no address yet")
+        << QByteArray("K1ABC\r\n\r\n30\r\n15\r\n24\r\n") << "SerialNumber";
+    QTest::newRow("no seconds") << QByteArray("K1ABC\r\n127.0.0.2\r\n30\r\n\r\n24\r\n")
+                                << "Seconds";
+    QTest::newRow("all filled") << QByteArray("K1ABC\r\n127.0.0.2\r\n30\r\n15\r\n24\r\n")
+                                << "CallSign";
+}
+
+void FieldsTest::focusAfterTheDisclaimer()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, focused);
+    QTemporaryDir folder;
+    WorkingFolder here(folder.path());
+    if (!file.isEmpty())
+        writeFile(folder.filePath("Quillmere.ini"), file);
+    TForm1 form;
+    {
+        // The disclaimer on the screen, answered with Enter (its default: Yes).
+        RealDialogAnswerer answerer;
+        form.show();
+        QCOMPARE(answerer.texts.size(), 1);
+    }
+    form.Loading.stop();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+
+    // And typing goes there.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    QCOMPARE(form.findChild<QLineEdit *>(focused)->text().right(1), QStringLiteral("7"));
+    form.hide();
+}
+
+void FieldsTest::notAValidCallSignReturnsTheFocus()
+{
+    QTemporaryDir folder;
+    WorkingFolder here(folder.path());
+    WindowUnderTest w;
+    TForm1 *form = w.form.get();
+    {
+        DialogRecorder disclaimer;
+        form->show();
+    }
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->CallSign->setFocus(Qt::MouseFocusReason);
+
+    RealDialogAnswerer answerer;
+    QTest::keyClick(form->CallSign, Qt::Key_Tab); // leaves the empty call sign
+    QCOMPARE(answerer.texts, QStringList{kNotValid});
+    // The window system gives the window back its activation once the box is gone.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QCOMPARE(QApplication::focusWidget(), form->CallSign);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("k1abc"));
+    QCOMPARE(form->CallSign->text(), QStringLiteral("k1abc"));
+    QCOMPARE(form->SerialNumber->text(), QString());
+    form->hide();
+}
+
+void FieldsTest::partlyReadFileIsKeptUntilAFieldChanges_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("nothing changed") << false;
+    QTest::newRow("seconds changed") << true;
+}
+
+void FieldsTest::partlyReadFileIsKeptUntilAFieldChanges()
+{
+    QFETCH(bool, changed);
+    QTemporaryDir folder;
+    WorkingFolder here(folder.path());
+    const QString file = folder.filePath("Quillmere.ini");
+    const QByteArray longLine(MaxSettingsLineSize + 10, 'A');
+    const QByteArray bytes = longLine + "\r\n127.0.0.2\r\n30\r\n15\r\n24\r\n";
+    writeFile(file, bytes);
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    w.form->show();
+    w.form->Loading.stop();
+    // The lines after the long one are there, and the operator is told once.
+    QCOMPARE(w.form->SerialNumber->text(), QStringLiteral("127.0.0.2"));
+    QCOMPARE(w.form->Seconds->text(), QStringLiteral("15"));
+    QCOMPARE(w.log().count(QStringLiteral("could not be read whole")), 1);
+
+    if (changed) {
+        w.form->Seconds->selectAll();
+        QTest::keyClicks(w.form->Seconds, QStringLiteral("20"));
+    }
+    w.form->close();
+    QCOMPARE(readFile(file),
+             changed ? longLine.left(MaxSettingsLineSize) + "\r\n127.0.0.2\r\n30\r\n20\r\n24\r\n"
+                     : bytes);
+    QCOMPARE(w.log().count(QStringLiteral("could not be read whole")), 1);
+    QCOMPARE(dialogs.shown.size(), 1); // the disclaimer alone
 }
 
 void FieldsTest::firstStartCreatesTheFile()

@@ -195,7 +195,11 @@ void TestInfo::helpGuide()
             const QString where = block.text().left(30);
             QCOMPARE(f.fontFamilies().toStringList(), QStringList{QStringLiteral("Calibri")});
             QCOMPARE(f.fontPointSize(), 11.0);
-            QVERIFY2((f.foreground().color() == QColor(Qt::red)) == red, qPrintable(where));
+            // Red in a shade that reads on the window's background (4.5:1, tst_desktop).
+            const QColor c = f.foreground().color();
+            const bool shownRed =
+                f.foreground().style() != Qt::NoBrush && c.hsvHue() == 0 && c.hsvSaturation() > 0;
+            QVERIFY2(shownRed == red, qPrintable(where));
             if (headings.contains(block.text()))
                 QVERIFY2(f.fontWeight() == QFont::Bold, qPrintable(where));
         }

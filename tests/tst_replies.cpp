@@ -53,8 +53,15 @@ void TestReplies::parse_data()
                              << "30" << "ME0069.0030;";
     QTest::newRow("tune LP small") << "ME0069.0005;" << "ME0069;" << " (TUNE LP = 5 watts)"
                                    << "5" << "ME0069.0005;";
-    QTest::newRow("tune LP largest") << "ME0069.9999;" << "ME0069;"
-                                     << " (TUNE LP = 9999 watts)" << "9999" << "ME0069.9999;";
+    QTest::newRow("tune LP radio's limit") << "ME0069.0100;" << "ME0069;"
+                                           << " (TUNE LP = 100 watts)" << "100" << "ME0069.0100;";
+    QTest::newRow("tune LP past the limit") << "ME0069.0101;" << "ME0069;" << "" << "10"
+                                            << "ME0069.0010;";
+    QTest::newRow("tune LP 9999") << "ME0069.9999;" << "ME0069;" << "" << "10"
+                                  << "ME0069.0010;";
+    // Read and shown, but no level the radio documents: it is not sent back.
+    QTest::newRow("tune LP zero") << "ME0069.0000;" << "ME0069;" << " (TUNE LP = 0 watts)"
+                                  << "0" << "";
     QTest::newRow("tune LP two dots") << "ME0069.1.5;" << "ME0069;" << "" << "10"
                                       << "ME0069.0010;";
     QTest::newRow("tune LP no dot") << "ME00690030;" << "ME0069;" << "" << "10"
@@ -118,7 +125,7 @@ void TestReplies::parse()
         command = KeyerSpeedCommand(saved.OldKeyerSpeed);
     } else if (query == TuneLpQuery) {
         expected.OldTuneLP = stored;
-        command = TuneLpCommand(saved.OldTuneLP);
+        command = TuneLpRestorable(saved.OldTuneLP) ? TuneLpCommand(saved.OldTuneLP) : QString();
     } else if (query == VoxQuery) {
         expected.OldVOX = stored;
         command = VoxCommand(saved.OldVOX);
@@ -200,6 +207,9 @@ void TestReplies::unreadValueWarning_data()
     QTest::newRow("tune LP unread")
         << "ME0069;"
         << "" << false << false << "Could not read the TUNE LP level; it will not be restored.";
+    QTest::newRow("tune LP read as 0 W")
+        << "ME0069;"
+        << "0" << false << false << "The radio reported TUNE LP 0 W; it will not be restored.";
     QTest::newRow("VOX unread") << "VXC;"
                                 << "" << false << false
                                 << "Could not read the VOX setting; it will not be restored.";

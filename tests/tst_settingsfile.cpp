@@ -78,8 +78,8 @@ private slots:
     void readFailsWhenNotAFile();
     void specialFilesAreNeitherWaitedForNorRead_data();
     void specialFilesAreNeitherWaitedForNorRead();
-    void oversizedFileReadsOnlyItsHead_data();
-    void oversizedFileReadsOnlyItsHead();
+    void longLinesAreCutOneByOne_data();
+    void longLinesAreCutOneByOne();
     void lineBreaksInValuesAreDropped();
     void writeFailureKeepsOldFile_data();
     void writeFailureKeepsOldFile();
@@ -231,33 +231,51 @@ void TestSettingsFile::specialFilesAreNeitherWaitedForNorRead()
     }
 }
 
-void TestSettingsFile::oversizedFileReadsOnlyItsHead_data()
+void TestSettingsFile::longLinesAreCutOneByOne_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("whole");
     const QString e;
+    const qsizetype max = MaxSettingsLineSize;
     QTest::newRow("five lines, then a megabyte")
         << QByteArray("A\r\nB\r\nC\r\nD\r\nE\r\n") + QByteArray(1 << 20, 'x')
-        << QStringList{"A", "B", "C", "D", "E"};
-    QTest::newRow("one endless line") << QByteArray(MaxSettingsFileSize + 100, 'A')
-                                      << QStringList{QString(MaxSettingsFileSize, 'A'), e, e, e, e};
+        << QStringList{"A", "B", "C", "D", "E"} << true;
+    QTest::newRow("one endless line")
+        << QByteArray(max + 100, 'A') << QStringList{QString(max, 'A'), e, e, e, e} << false;
+    QTest::newRow("a line just fits") << QByteArray(max, 'A') + "\r\nB\r\n"
+                                      << QStringList{QString(max, 'A'), "B", e, e, e} << true;
+    // The first line was once read up to a limit for the whole file: the other four lost.
+    QTest::newRow("long first line, the rest kept")
+        << QByteArray(1 << 20, 'A') + "\r\n192.168.1.20\r\n30\r\n15\r\n24\r\n"
+        << QStringList{QString(max, 'A'), "192.168.1.20", "30", "15", "24"} << false;
+    QTest::newRow("long middle line, LF ends")
+        << QByteArray("K1ABC\n") + QByteArray(3 * max, 'B') + "\n30\n15\n24\n"
+        << QStringList{"K1ABC", QString(max, 'B'), "30", "15", "24"} << false;
+    QTest::newRow("long line ended by CR")
+        << QByteArray("K1ABC\r") + QByteArray(max + 1, 'B') + "\r30\r15\r24"
+        << QStringList{"K1ABC", QString(max, 'B'), "30", "15", "24"} << false;
     // The cut falls inside a two-byte character: the file is still read as UTF-8.
-    const qsizetype whole = (MaxSettingsFileSize - 7) / 2;
-    QByteArray utf8("K1ABC\r\n");
+    const qsizetype whole = (max - 1) / 2;
+    QByteArray utf8("K1ABC\r\nA");
     for (qsizetype k = 0; k < whole + 10; ++k)
         utf8 += "\xC3\xA9";
+    utf8 += "\r\n30\r\n";
     QTest::newRow("cut inside a character")
-        << utf8 << QStringList{"K1ABC", QString(whole, QChar(0xE9)), e, e, e};
+        << utf8 << QStringList{"K1ABC", "A" + QString(whole, QChar(0xE9)), "30", e, e} << false;
 }
 
-void TestSettingsFile::oversizedFileReadsOnlyItsHead()
+void TestSettingsFile::longLinesAreCutOneByOne()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, expected);
+    QFETCH(bool, whole);
     QVERIFY(WriteBytes(path, bytes));
     SettingsValues values;
-    QVERIFY(ReadSettingsFile(path, values));
+    bool readWhole = !whole;
+    QVERIFY(ReadSettingsFile(path, values, &readWhole));
     QCOMPARE(Fields(values), expected);
+    QCOMPARE(readWhole, whole);
 }
 
 void TestSettingsFile::lineBreaksInValuesAreDropped()

@@ -541,40 +541,54 @@ void TrainingTest::unreadValuesAreNamedInRed_data()
 {
     QTest::addColumn<bool>("answers");
     QTest::addColumn<int>("keyerSpeed");
+    QTest::addColumn<int>("tuneLp");
     QTest::addColumn<QStringList>("warnings");
     QTest::addColumn<QStringList>("restores");
     const QString keyer =
         QStringLiteral("Could not read the keyer speed; it will not be restored.");
+    const QString tuneLp =
+        QStringLiteral("Could not read the TUNE LP level; it will not be restored.");
     QTest::newRow("radio that never answers")
-        << false << 20
+        << false << 20 << 10
         << QStringList{"Could not read the band; it will not be restored.",
                        "Could not read the mode; it will not be restored.",
                        "Could not read the VFO A frequency; it will not be restored.", keyer,
-                       "Could not read the TUNE LP level; it will not be restored.",
-                       "Could not read the VOX setting; it will not be restored."}
+                       tuneLp, "Could not read the VOX setting; it will not be restored."}
         << QStringList{};
     // KS999999; was once put back into the radio as it came.
     QTest::newRow("keyer speed out of range")
-        << true << 999999 << QStringList{keyer}
+        << true << 999999 << 10 << QStringList{keyer}
         << QStringList{"ME0069.0010;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
+    // So was a TUNE LP of 9999 W; and 0 W was read, then called unread.
+    QTest::newRow("TUNE LP past the radio's limit")
+        << true << 20 << 9999 << QStringList{tuneLp}
+        << QStringList{"KS020;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
+    QTest::newRow("TUNE LP 0 W")
+        << true << 20 << 0
+        << QStringList{"The radio reported TUNE LP 0 W; it will not be restored."}
+        << QStringList{"KS020;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
 }
 
 void TrainingTest::unreadValuesAreNamedInRed()
 {
     QFETCH(bool, answers);
     QFETCH(int, keyerSpeed);
+    QFETCH(int, tuneLp);
     QFETCH(QStringList, warnings);
     QFETCH(QStringList, restores);
-    k4sim::Options options = radioWith(keyerSpeed, 10, false);
+    k4sim::Options options = radioWith(keyerSpeed, tuneLp, false);
     options.noReplies = !answers;
     Run run(options);
     QVERIFY(run.connectAndForget());
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
-    QCOMPARE(run.w.log().count(QStringLiteral("Could not read")), warnings.size());
-    for (const QString &warning : warnings)
+    const QString log = run.w.log();
+    QCOMPARE(log.count(QStringLiteral("it will not be restored")), warnings.size());
+    for (const QString &warning : warnings) {
+        QCOMPARE(log.count(warning), 1);
         QCOMPARE(logColourOf(run.form(), warning), run.form()->LogTextColor(TForm1::clRed));
+    }
 
     // Only what was read goes back: after the last stop's unlock come the restores alone.
     QVERIFY(run.closeLinkAndSettle());

@@ -1,9 +1,16 @@
 #include "app/Dialogs.h"
 
+#include "info/ScreenFit.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -56,6 +63,40 @@ ModalResult escapeResult(DlgButtons buttons)
         return ModalResult::OK;
     return ModalResult::Cancel;
 }
+
+// A message box sizes itself to its whole text. Where the screen has less room than that
+// (the disclaimer on a small screen at a large scale), its text scrolls instead, so the
+// buttons stay on the screen.
+class FittingMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // the size for the whole text
+        const QSize room = RoomOnScreen(this);
+        auto *grid = qobject_cast<QGridLayout *>(layout());
+        auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (height() > room.height() && grid && label && !m_scroll) {
+            const int labelWidth = label->width();
+            const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+            m_scroll = new QScrollArea(this);
+            m_scroll->setFrameShape(QFrame::NoFrame);
+            m_scroll->setWidgetResizable(true);
+            m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            delete grid->replaceWidget(label, m_scroll);
+            m_scroll->setWidget(label);
+            m_scroll->setMinimumWidth(labelWidth + bar);
+            setFixedSize(width() + bar, room.height());
+        }
+        FitIntoScreen(this);
+    }
+
+private:
+    QScrollArea *m_scroll = nullptr;
+};
 
 } // namespace
 
@@ -123,7 +164,7 @@ ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons, QW
     if (hook())
         return hook()(DescribeDialog(text, kind, buttons));
 
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    FittingMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setIcon(iconFor(kind));
     box.setWindowTitle(DialogCaption(kind));
     box.setText(text);

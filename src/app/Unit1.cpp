@@ -8,7 +8,9 @@
 #include "info/About.h"
 #include "info/Help.h"
 #include "info/ReleaseNotes.h"
+#include "info/ScreenFit.h"
 #include "training/BandPlan.h"
+#include "util/Contrast.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextEdit>
 
@@ -160,12 +164,52 @@ void TForm1::setUpWindow()
     connect(ReleaseNotes, &QAction::triggered, this, &TForm1::ReleaseNotesClick);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
     // The window lets itself be made small; the log gets what is left over.
-    resize(sizeHint().expandedTo(QSize(RichEdit1->fontMetrics().averageCharWidth() * 100, 0)));
+    const QSize initial =
+        sizeHint().expandedTo(QSize(RichEdit1->fontMetrics().averageCharWidth() * 100, 0));
+    // On a screen with less room than the least size of the controls, they scroll rather
+    // than end up off-screen (FitIntoScreen). Elsewhere the scroll area is never smaller
+    // than its content, and nothing scrolls.
+    ContentScroll = new QScrollArea(this);
+    ContentScroll->setObjectName(QStringLiteral("ContentScroll"));
+    ContentScroll->setFrameShape(QFrame::NoFrame);
+    ContentScroll->setWidgetResizable(true);
+    ContentScroll->setWidget(takeCentralWidget());
+    ContentScroll->setMinimumSize(ContentScroll->widget()->minimumSizeHint());
+    setCentralWidget(ContentScroll);
+    resize(initial);
+}
+
+void TForm1::FitIntoScreen()
+{
+    QSize least = ContentScroll->widget()->minimumSizeHint();
+    const auto lackingFor = [this](const QSize &scrollAreaSize) {
+        ContentScroll->setMinimumSize(scrollAreaSize);
+        layout()->activate();
+        return (minimumSizeHint() - RoomOnScreen(this)).expandedTo(QSize(0, 0));
+    };
+    // The log has given up its room already: what the screen still lacks, the controls
+    // make up by scrolling, up and down first, with room kept for that scroll bar.
+    QSize lacking = lackingFor(least);
+    if (lacking.height() > 0) {
+        least.rwidth() += ContentScroll->verticalScrollBar()->sizeHint().width();
+        lacking = lackingFor(least);
+    }
+    if (lacking.width() > 0 || lacking.height() > 0)
+        lackingFor((least - lacking).expandedTo(QSize(0, 0)));
+    ::FitIntoScreen(this);
+}
+
+QColor TForm1::StatusColor(bool connected) const
+{
+    // Against the panel it sits on, by the contrast non-text marks need.
+    const QWidget *panel = StatusLight->parentWidget();
+    return ReadableOn(connected ? StatusGreen : StatusRed,
+                      panel->palette().color(panel->backgroundRole()), kNonTextContrast);
 }
 
 void TForm1::ShowLinkState(bool connected)
 {
-    StatusLight->SetBrushColor(connected ? StatusGreen : StatusRed);
+    StatusLight->SetBrushColor(StatusColor(connected));
     StatusText->setText(connected ? QStringLiteral("Connected") : QStringLiteral("Not connected"));
     StatusLight->setAccessibleName(Label2->text() + QLatin1Char(' ') + StatusText->text());
 }
@@ -195,6 +239,7 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::showEvent(QShowEvent *event)
 {
+    FitIntoScreen();
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
@@ -235,6 +280,7 @@ void TForm1::FormShow()
     m_settingsRead = true;
     if (ReadSettings())
         Loading.start();
+    FocusFirstEmptyField();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -5,6 +5,7 @@
 #include "radio/TcpClient.h"
 #include "training/RunState.h"
 #include "ui_Unit1.h"
+#include "util/SettingsFile.h"
 
 #include <QColor>
 #include <QDeadlineTimer>
@@ -13,9 +14,11 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QDialog;
+class QScrollArea;
 
 // The main window: the settings group, the band boxes, the two training buttons, the log
 // and the progress display, and every handler that drives the radio.
@@ -42,6 +45,8 @@ public:
     // these two are parts of the progress track.
     Shape *ProgressBar = nullptr;
     QLabel *ProgressBarLabel = nullptr;
+    // Holds the form's controls; they scroll only on a screen too small for them.
+    QScrollArea *ContentScroll = nullptr;
     QTimer Loading;
     QTimer Watching;
     QTimer StopWatching;
@@ -145,6 +150,11 @@ public:
     void SecondsKeyDown(int Key);
     bool ReadSettings();
     void SaveSettings();
+    // Where typing goes once the window is up: the first empty field of the settings
+    // group (the call sign on a first start), or the call sign when all are filled.
+    void FocusFirstEmptyField();
+    // The five fields as the settings file keeps them.
+    SettingsValues FieldValues() const;
 
     // Log colours by meaning: descriptions, commands, replies, hints, abort and skip
     // notices. The shade of each follows the log's background (LogColors.h).
@@ -155,6 +165,11 @@ public:
     static constexpr LogColor clRed = LogColor::Notice;
     // The connection light: red and green in every theme, with words beside it.
     static const QColor StatusRed, StatusGreen;
+    // The shade of StatusRed or StatusGreen the light shows on its panel in this theme.
+    QColor StatusColor(bool connected) const;
+    // Makes the window fit the available area of its screen (see ScreenFit.h); where even
+    // its least size does not, the controls scroll. Done whenever the window is shown.
+    void FitIntoScreen();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -197,6 +212,9 @@ private:
     bool m_closePending = false;        // closed during an abort: close once it is done
     bool m_carrierKeyed = false;        // the last carrier command written was TU2;
     QDeadlineTimer m_runEnds;           // when the run's last pause ends, as last estimated
+    // The fields as loaded from a settings file that could not be read whole: until one of
+    // them is changed, the file is not written over.
+    std::optional<SettingsValues> m_partlyReadSettings;
 };
 
 extern TForm1 *Form1;

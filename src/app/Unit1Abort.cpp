@@ -117,7 +117,7 @@ void TForm1::RestoreRadioSettings(bool wholeRun)
                         KeyerSpeedCommand(st.OldKeyerSpeed), 500))
             st.Unrestored.keyerSpeed = false;
     }
-    if (!st.OldTuneLP.isEmpty() && st.TuneLPChanged) {
+    if (TuneLpRestorable(st.OldTuneLP) && st.TuneLPChanged) {
         if (SendMessage(QStringLiteral("Restoring TUNE LP level to ") + st.OldTuneLP +
                             QStringLiteral(" watts."),
                         TuneLpCommand(st.OldTuneLP), 500))

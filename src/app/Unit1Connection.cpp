@@ -20,6 +20,11 @@ void TForm1::AttemptConnection()
     if (SerialNumber->text().isEmpty())
         return;
     st.OldSerialNum = SerialNumber->text();
+    const QString refusal = AddressRefusal(st.OldSerialNum);
+    if (!refusal.isEmpty()) {
+        MessageDlg(refusal, DlgType::Warning, mbOK, this);
+        return;
+    }
 
     Client1.Host = HostForSerialNumber(st.OldSerialNum);
     QString error;

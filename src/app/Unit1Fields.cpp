@@ -22,8 +22,12 @@ void TForm1::CallSignExit()
     if (tidy != CallSign->text())
         CallSign->setText(tidy);
 
-    if (tidy.size() < 3 || !IsValidCallSign(UpperCase(tidy)))
+    if (tidy.size() < 3 || !IsValidCallSign(UpperCase(tidy))) {
         MessageDlg(QStringLiteral("Not a valid call sign."), DlgType::Warning, mbOK, this);
+        // Back where the mistake is, so the next keys typed mend it instead of landing in
+        // whatever field was clicked on the way out.
+        CallSign->setFocus(Qt::OtherFocusReason);
+    }
 
     if (!SerialNumber->text().isEmpty() && tidy.size() > 2 && !Client1.Connected())
         ConnectBtn->setEnabled(true);
@@ -72,7 +76,8 @@ bool TForm1::ReadSettings()
         QDir::setCurrent(st.PreferredDir); // may fail: then the file cannot be read either
 
     SettingsValues values;
-    if (!ReadSettingsFile(SettingsFilePath(st.PreferredDir), values)) {
+    bool whole = true;
+    if (!ReadSettingsFile(SettingsFilePath(st.PreferredDir), values, &whole)) {
         SaveSettings();
         return false;
     }
@@ -81,14 +86,49 @@ bool TForm1::ReadSettings()
     Watts->setText(values.Watts);
     Seconds->setText(values.Seconds);
     CWspeed->setText(values.CWspeed);
+    if (!whole) {
+        // Written back as loaded, the file would lose what could not be read of it.
+        m_partlyReadSettings = FieldValues();
+        LogAppendLine(QStringLiteral("  \"Quillmere.ini\" could not be read whole (a line in it "
+                                     "is too long, or reading it failed); it will not be "
+                                     "written over unless you change a setting."),
+                      clRed);
+    }
     return true;
+}
+
+SettingsValues TForm1::FieldValues() const
+{
+    return {CallSign->text(), SerialNumber->text(), Watts->text(), Seconds->text(),
+            CWspeed->text()};
+}
+
+void TForm1::FocusFirstEmptyField()
+{
+    for (QLineEdit *field :
+         {CallSign, SerialNumber, static_cast<QLineEdit *>(Watts),
+          static_cast<QLineEdit *>(Seconds), static_cast<QLineEdit *>(CWspeed)}) {
+        if (field->text().trimmed().isEmpty()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    CallSign->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::SaveSettings()
 {
-    const SettingsValues values{CallSign->text(), SerialNumber->text(), Watts->text(),
-                                Seconds->text(), CWspeed->text()};
-    if (!WriteSettingsFile(SettingsFilePath(st.PreferredDir), values))
+    const SettingsValues values = FieldValues();
+    if (m_partlyReadSettings) {
+        const SettingsValues &loaded = *m_partlyReadSettings;
+        if (values.CallSign == loaded.CallSign && values.SerialNumber == loaded.SerialNumber &&
+            values.Watts == loaded.Watts && values.Seconds == loaded.Seconds &&
+            values.CWspeed == loaded.CWspeed)
+            return;
+    }
+    if (WriteSettingsFile(SettingsFilePath(st.PreferredDir), values))
+        m_partlyReadSettings.reset();
+    else
         MessageDlg(QStringLiteral("Error writing to \"Quillmere.ini\""), DlgType::Error, mbOK,
                    this);
 }

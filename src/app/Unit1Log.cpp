@@ -1,6 +1,7 @@
 // The log as a whole: its colours in the current theme, and saving it to a file.
 
 #include "app/Dialogs.h"
+#include "app/Shape.h"
 #include "app/Unit1.h"
 
 #include <QDateTime>
@@ -25,6 +26,7 @@ QColor TForm1::LogTextColor(LogColor color) const
 
 void TForm1::RecolourForTheme()
 {
+    StatusLight->SetBrushColor(StatusColor(!m_linkShownClosed));
     QPalette escPalette = ESClabel->palette();
     escPalette.setColor(QPalette::WindowText,
                         ::LogTextColor(clRed, palette().color(QPalette::Window),

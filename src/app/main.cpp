@@ -1,26 +1,28 @@
 #include "app/Application.h"
 #include "info/AppVersion.h"
+#include "util/CommandLine.h"
 
 #include <cstdio>
-#include <cstring>
 
 int main(int argc, char *argv[])
 {
     // Answered before any window system is touched, so they work on a console too.
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    switch (ReadCommandLine(arguments)) {
+    case CommandLineRequest::Version:
         std::printf("%s\n", qUtf8Printable(VersionLine()));
         return 0;
-    }
-    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-        std::printf("Usage: %s [test | --version | --help]\n"
-                    "Trains a KAT500 antenna tuner from an Elecraft K4 over the network.\n"
-                    "\n"
-                    "  test       dry run: sends nothing but the stop-transmit line, asks no\n"
-                    "             safety questions and shortens every pause a thousandfold\n"
-                    "  --version  print the version and exit\n"
-                    "  --help     print this help and exit\n",
-                    "quillmere");
+    case CommandLineRequest::Help:
+        std::printf("%s", qUtf8Printable(UsageText()));
         return 0;
+    case CommandLineRequest::Refused:
+        std::fprintf(stderr, "quillmere: cannot use the arguments \"%s\"\n%s",
+                     qUtf8Printable(arguments.join(QLatin1Char(' '))), qUtf8Printable(UsageText()));
+        return RefusedArgumentsExitCode;
+    case CommandLineRequest::Run:
+        break;
     }
 
     QuillmereApplication app(argc, argv);

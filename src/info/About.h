@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "info/ScreenFit.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,7 +13,7 @@ class QUrl;
 
 // The About window: logo, program name, version, copyright and the makers' web address.
 // Create it once with the main window as parent; it centres itself on that window.
-class TAboutForm : public QDialog
+class TAboutForm : public ScreenFittedDialog
 {
     Q_OBJECT
 

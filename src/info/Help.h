@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "info/ScreenFit.h"
 
 class QPushButton;
 class QTextEdit;
 
 // "Help & Hints": the user guide, read from the embedded RTF document ":/HelpRtf".
 // Created once and reused, so the reader finds the guide where they left it.
-class THelpForm : public QDialog
+class THelpForm : public ScreenFittedDialog
 {
     Q_OBJECT
 
@@ -18,8 +18,15 @@ public:
     // (whatever could be read is shown all the same).
     bool LoadHelpDocument();
 
+    // The document's own text colours (the red warning) in the shade that reads on the
+    // window's background in the current theme, as the log's colours do.
+    void AdaptColoursToTheme();
+
     QTextEdit *RichEdit1;
     QPushButton *Button1;
+
+protected:
+    void changeEvent(QEvent *event) override;
 };
 
 extern THelpForm *HelpForm;

@@ -32,7 +32,7 @@ QString ReleaseNotesText()
                           "02/14/2024\tAllowed for IP address & SN for connection");
 }
 
-TReleaseNotesForm::TReleaseNotesForm(QWidget *parent) : QDialog(parent)
+TReleaseNotesForm::TReleaseNotesForm(QWidget *parent) : ScreenFittedDialog(parent)
 {
     RichEdit1 = BuildTextWindow(this, QStringLiteral("ReleaseNotesForm"),
                                 QStringLiteral("Quillmere - Releaes Notes"), &Button1);

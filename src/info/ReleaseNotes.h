@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "info/ScreenFit.h"
+
 #include <QString>
 
 class QPushButton;
@@ -10,7 +11,7 @@ class QTextEdit;
 // the same date on lines of their own starting with two tabs.
 QString ReleaseNotesText();
 
-class TReleaseNotesForm : public QDialog
+class TReleaseNotesForm : public ScreenFittedDialog
 {
     Q_OBJECT
 

@@ -35,6 +35,11 @@ inline const QString ModeQuery = QStringLiteral("MD;");
 inline const QString FrequencyQuery = QStringLiteral("FA;");
 inline const QString KeyerSpeedQuery = QStringLiteral("KS;");
 inline const QString TuneLpQuery = QStringLiteral("ME0069;");
+// The highest TUNE LP level, in watts, taken from the radio. The programmer's reference
+// gives the menu parameter's format but no range of its own (the radio describes its menu
+// ranges at run time), so the bound is the K4's own power limit, 100 W. 0 W is a value
+// the radio may report, but no level the reference documents, so it is never sent back.
+constexpr int MaxTuneLpWatts = 100;
 inline const QString VoxQuery = QStringLiteral("VXC;");
 // Carrier off and VFO unlocked, in one line: sent on abort, on skip and at close.
 inline const QString StopTransmit = QStringLiteral("TU0;LK0;");

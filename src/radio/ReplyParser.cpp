@@ -33,7 +33,8 @@ bool IsDocumentedAnswer(QStringView reply, const QString &query)
         return wpm >= 8 && wpm <= 100;
     }
     if (query == TuneLpQuery)
-        return HasDigitsAfter(reply, QLatin1String("ME0069."), 4);
+        return HasDigitsAfter(reply, QLatin1String("ME0069."), 4) &&
+               reply.mid(7, 4).toInt() <= MaxTuneLpWatts;
     if (query == VoxQuery)
         return reply == QLatin1String("VXC0;") || reply == QLatin1String("VXC1;");
     if (query == BandQuery)
@@ -96,7 +97,9 @@ QString ParseRadioRespones(const QString &TempStr, const QString &LastCommand,
 
     if (LastCommand != VoxQuery && LastCommand != BandQuery) {
         qsizetype zeros = 0;
-        while (zeros < value.size() && value.at(zeros) == QLatin1Char('0'))
+        // A TUNE LP of 0000 was read all the same: it is 0 watts, not nothing.
+        const qsizetype keep = LastCommand == TuneLpQuery ? 1 : 0;
+        while (zeros < value.size() - keep && value.at(zeros) == QLatin1Char('0'))
             ++zeros;
         value.remove(0, zeros);
     }
@@ -129,12 +132,22 @@ QString ParseRadioRespones(const QString &TempStr, const QString &LastCommand,
     return value;
 }
 
+bool TuneLpRestorable(const QString &watts)
+{
+    bool number = false;
+    const int level = watts.toInt(&number);
+    return number && level >= 1 && level <= MaxTuneLpWatts;
+}
+
 QString UnreadValueWarning(const QString &query, const SavedRadioValues &saved,
                            const PaceFlags &flags)
 {
     // A dry run asks nothing, and after an abort nothing more is asked or restored.
     if (flags.TestMode || flags.Quit)
         return QString();
+    if (query == TuneLpQuery && !saved.OldTuneLP.isEmpty() && !TuneLpRestorable(saved.OldTuneLP))
+        return QStringLiteral("The radio reported TUNE LP %1 W; it will not be restored.")
+            .arg(saved.OldTuneLP);
     const char *setting = nullptr;
     if (query == KeyerSpeedQuery && saved.OldKeyerSpeed.isEmpty())
         setting = "the keyer speed";

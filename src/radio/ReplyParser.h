@@ -24,19 +24,26 @@ struct SavedRadioValues
 // "VXC;", "BN;", "MD;", "FA;") the value is also saved in `saved` and the result is a
 // readable sentence; for any other query the result is the value itself. Those values go
 // back into the radio later, so a reply to them counts only in the radio's documented
-// form: "KS" + three digits from 008 to 100, "ME0069." + four digits, "VXC0" or "VXC1",
-// "BN" + two digits from 00 to 10, "MD" + a mode digit (1 to 7, or 9), "FA" + eleven
-// digits from 100 kHz to 54 MHz, each with its ";". Any other reply to them is no answer:
-// nothing is saved and the result is empty. Never reads outside its input.
+// form: "KS" + three digits from 008 to 100, "ME0069." + four digits up to
+// MaxTuneLpWatts, "VXC0" or "VXC1", "BN" + two digits from 00 to 10, "MD" + a mode digit
+// (1 to 7, or 9), "FA" + eleven digits from 100 kHz to 54 MHz, each with its ";". Any
+// other reply to them is no answer: nothing is saved and the result is empty. A TUNE LP
+// of 0000 is read, saved and shown as 0 watts, but TuneLpRestorable says no to it. Never
+// reads outside its input.
 QString ParseRadioRespones(const QString &TempStr, const QString &LastCommand,
                            SavedRadioValues &saved);
+
+// A saved TUNE LP level the radio takes back: 1 to MaxTuneLpWatts watts.
+bool TuneLpRestorable(const QString &watts);
 
 // The red log line due after the query `query` (one of the six above) when no value of
 // that setting is saved, so the run will not put it back and the operator should check
 // it: "Could not read the keyer speed; it will not be restored." and the same for the TUNE
-// LP level, the VOX setting, the band, the mode and the VFO A frequency. A value read for an earlier band of the run is still
-// restored, so it makes no line. "" also for other queries, in a dry run (nothing was
-// asked) and after an abort.
+// LP level, the VOX setting, the band, the mode and the VFO A frequency. A saved TUNE LP
+// of 0 W was read but will not be restored either: "The radio reported TUNE LP 0 W; it
+// will not be restored." A value read for an earlier band of the run is still restored,
+// so it makes no line. "" also for other queries, in a dry run (nothing was asked) and
+// after an abort.
 QString UnreadValueWarning(const QString &query, const SavedRadioValues &saved,
                            const PaceFlags &flags);
 

@@ -9,6 +9,8 @@ double ContrastRatio(const QColor &a, const QColor &b);
 
 // The contrast normal-size text needs to be read comfortably (WCAG level AA).
 constexpr double kReadableContrast = 4.5;
+// The contrast a mark that is not text (an indicator light) needs against what surrounds it.
+constexpr double kNonTextContrast = 3.0;
 
 // `share` of the way from `from` to `to`, channel by channel in sRGB.
 QColor MixColors(const QColor &from, const QColor &to, double share);

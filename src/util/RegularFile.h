@@ -7,9 +7,11 @@
 // one with its name is never waited for, read or written. RegularFileUnix.cpp and
 // RegularFileWindows.cpp hold the two ways of making sure.
 
-// Up to `limit` bytes from the start of the file; `cut` when there is more. False when it
-// cannot be opened or is not a regular file.
-bool ReadRegularFileHead(const QString &path, qsizetype limit, QByteArray &bytes, bool &cut);
+class QFile;
+
+// Opens the file for reading into `file`. False when it cannot be opened or is not a
+// regular file.
+bool OpenRegularFileForReading(QFile &file, const QString &path);
 
 // Overwrites the existing regular file, then cuts it to the new length: until the cut the
 // file is never shorter than before, and overwriting needs no new room on the disk.

@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,29 +31,16 @@ int OpenRegularFile(const QString &path, int access)
 
 } // namespace
 
-bool ReadRegularFileHead(const QString &path, qsizetype limit, QByteArray &bytes, bool &cut)
+bool OpenRegularFileForReading(QFile &file, const QString &path)
 {
     const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
         return false;
-    bytes.resize(limit + 1);
-    qsizetype got = 0;
-    bool ok = true;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n > 0)
-            got += n;
-        else if (n == 0)
-            break;
-        else if (errno != EINTR) {
-            ok = false;
-            break;
-        }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
     }
-    ::close(fd);
-    cut = got > limit;
-    bytes.truncate(std::min(got, limit));
-    return ok;
+    return true;
 }
 
 bool OverwriteRegularFile(const QString &path, const QByteArray &bytes)

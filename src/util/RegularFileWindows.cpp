@@ -3,22 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-
 // Windows keeps pipes out of the file system's folders, and its device names (CON, NUL,
 // COM1, ...) are no regular files to QFileInfo, so the check comes before the open.
 
-bool ReadRegularFileHead(const QString &path, qsizetype limit, QByteArray &bytes, bool &cut)
+bool OpenRegularFileForReading(QFile &file, const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    cut = bytes.size() > limit;
-    bytes.truncate(std::min(bytes.size(), limit));
-    return true;
+    file.setFileName(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
 }
 
 bool OverwriteRegularFile(const QString &path, const QByteArray &bytes)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -43,18 +44,85 @@ QString FromCp1252(const QByteArray &bytes)
     return text;
 }
 
-// `cut`: the bytes are the first part of a longer file, so a character they end in the
-// middle of is dropped rather than taken for a sign of Windows-1252.
-QString DecodeSettings(QByteArray bytes, bool cut)
+// Reads a file's lines one at a time, each bounded on its own, without ever holding more
+// than one chunk of the file and the bytes kept of one line.
+class LineReader
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringConverter::Utf8,
-                        cut ? QStringConverter::Flag::Default : QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return FromCp1252(bytes);
+public:
+    explicit LineReader(QFile &file) : m_file(file) {}
+
+    // The next line without its break (CR LF, LF or CR), at most `limit` bytes of it; the
+    // rest of a longer line is skipped and `cut` set. False at the end of the file.
+    bool readLine(QByteArray &line, qsizetype limit, bool &cut)
+    {
+        line.clear();
+        cut = false;
+        if (!fill())
+            return false;
+        while (fill()) {
+            qsizetype end = m_pos;
+            while (end < m_chunk.size() && m_chunk.at(end) != '\r' && m_chunk.at(end) != '\n')
+                ++end;
+            const qsizetype room = limit - line.size();
+            const qsizetype take = std::min(end - m_pos, room);
+            line.append(m_chunk.constData() + m_pos, take);
+            cut = cut || end - m_pos > room;
+            m_pos = end;
+            if (m_pos < m_chunk.size()) {
+                if (m_chunk.at(m_pos++) == '\r' && fill() && m_chunk.at(m_pos) == '\n')
+                    ++m_pos;
+                break;
+            }
+        }
+        return true;
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    // Bytes to read at m_pos; false at the end of the file or after a read error.
+    bool fill()
+    {
+        if (m_pos < m_chunk.size())
+            return true;
+        m_chunk = m_file.read(64 * 1024);
+        m_pos = 0;
+        if (m_chunk.isEmpty())
+            m_failed = m_failed || m_file.error() != QFileDevice::NoError;
+        return !m_chunk.isEmpty();
+    }
+
+    QFile &m_file;
+    QByteArray m_chunk;
+    qsizetype m_pos = 0;
+    bool m_failed = false;
+};
+
+struct RawLine
+{
+    QByteArray bytes;
+    bool cut = false; // a character the cut falls inside is dropped, not taken for 1252
+};
+
+// All lines as UTF-8 when every one of them is valid UTF-8 (a leading BOM skipped), else
+// all as Windows-1252: the file was written in one encoding or the other.
+QStringList DecodeSettings(QList<RawLine> lines)
+{
+    if (!lines.isEmpty() && lines.front().bytes.startsWith("\xEF\xBB\xBF"))
+        lines.front().bytes.remove(0, 3);
+    QStringList texts;
+    for (const RawLine &line : lines) {
+        QStringDecoder utf8(QStringConverter::Utf8, line.cut ? QStringConverter::Flag::Default
+                                                             : QStringConverter::Flag::Stateless);
+        texts.append(utf8.decode(line.bytes));
+        if (utf8.hasError()) {
+            texts.clear();
+            for (const RawLine &raw : lines)
+                texts.append(FromCp1252(raw.bytes));
+            return texts;
+        }
+    }
+    return texts;
 }
 
 bool WriteAtomically(const QString &path, const QByteArray &bytes, QString &reason)
@@ -109,34 +177,27 @@ QString SettingsFilePath(const QString &preferredDir)
     return preferredDir + QLatin1Char('/') + kFileName;
 }
 
-bool ReadSettingsFile(const QString &path, SettingsValues &values)
+bool ReadSettingsFile(const QString &path, SettingsValues &values, bool *whole)
 {
-    QByteArray bytes;
-    bool cut = false;
-    if (!ReadRegularFileHead(path, MaxSettingsFileSize, bytes, cut))
+    QFile file;
+    if (!OpenRegularFileForReading(file, path))
         return false;
-    const QString text = DecodeSettings(bytes, cut);
+    LineReader reader(file);
+    QList<RawLine> lines;
+    bool anyCut = false;
+    RawLine line;
+    while (lines.size() < 5 && reader.readLine(line.bytes, MaxSettingsLineSize, line.cut)) {
+        anyCut = anyCut || line.cut;
+        lines.append(line);
+    }
+    const QStringList texts = DecodeSettings(lines);
 
     QString *const fields[] = {&values.CallSign, &values.SerialNumber, &values.Watts,
                                &values.Seconds, &values.CWspeed};
-    for (QString *field : fields)
-        field->clear();
-
-    qsizetype pos = 0;
-    for (QString *field : fields) {
-        if (pos >= text.size())
-            break;
-        qsizetype end = pos;
-        while (end < text.size() && text.at(end) != QLatin1Char('\r') &&
-               text.at(end) != QLatin1Char('\n'))
-            ++end;
-        *field = text.mid(pos, end - pos);
-        pos = end;
-        if (pos < text.size() && text.at(pos) == QLatin1Char('\r'))
-            ++pos;
-        if (pos < text.size() && text.at(pos) == QLatin1Char('\n'))
-            ++pos;
-    }
+    for (int k = 0; k < 5; ++k)
+        *fields[k] = k < texts.size() ? texts.at(k) : QString();
+    if (whole)
+        *whole = !anyCut && !reader.failed();
     return true;
 }
 

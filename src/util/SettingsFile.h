@@ -24,17 +24,20 @@ QString PreferredDirFor(const QString &workingDir);
 // preferredDir + "/Quillmere.ini", or the bare "Quillmere.ini" when preferredDir is empty.
 QString SettingsFilePath(const QString &preferredDir);
 
-// The file holds five short lines; only this much of it is read.
-constexpr qsizetype MaxSettingsFileSize = 64 * 1024;
+// The file holds five short lines; of each, only this many bytes are kept.
+constexpr qsizetype MaxSettingsLineSize = 4 * 1024;
 
 // Reads the file into `values`. False when it cannot be opened (missing or unreadable) or
 // is not a regular file: a FIFO or a device with its name is neither waited for nor read.
-// Only the first MaxSettingsFileSize bytes count; a line longer than that is cut.
+// Each line is read on its own: a line longer than MaxSettingsLineSize bytes is cut there
+// and the rest of it skipped up to its line break, so the lines after it still count.
 // Lines missing at the end leave their fields empty and lines past the fifth are ignored.
+// `whole`, when given, says whether the five values are all there is of their lines: false
+// after a cut line or a read error, when writing the values back would lose what was cut.
 // A file that is valid UTF-8 is read as such (a leading BOM skipped), any other as
 // Windows-1252, so files saved by Windows programs in that code page load too. Lines may
 // end in CR LF, LF or CR.
-bool ReadSettingsFile(const QString &path, SettingsValues &values);
+bool ReadSettingsFile(const QString &path, SettingsValues &values, bool *whole = nullptr);
 
 // Writes the five lines as UTF-8 with CR LF ends. CR and LF inside a value are dropped, so
 // they cannot shift the later values to the wrong lines. Atomically where the folder

@@ -2,7 +2,12 @@
 
 #include "radio/Delay.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 DialogRecorder::DialogRecorder()
@@ -50,6 +55,33 @@ int DialogRecorder::count(const QString &text) const
         n += request.text == text ? 1 : 0;
     return n;
 }
+
+RealDialogAnswerer::RealDialogAnswerer()
+{
+    auto *poll = new QTimer;
+    m_poll.reset(poll);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [this] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || QApplication::focusWidget() == nullptr ||
+            QApplication::focusWidget()->window() != dialog)
+            return;
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            texts.append(box->text());
+        frames.append(dialog->frameGeometry());
+        bool inside = true;
+        for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (button->isVisibleTo(dialog))
+                inside = inside && dialog->rect().contains(
+                                       QRect(button->mapTo(dialog, QPoint(0, 0)), button->size()));
+        }
+        buttonsShown.append(inside);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    poll->start();
+}
+
+RealDialogAnswerer::~RealDialogAnswerer() = default;
 
 WindowUnderTest::WindowUnderTest(k4sim::Options options, int delayDivisor)
     : radio([&options] {

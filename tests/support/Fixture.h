@@ -9,6 +9,7 @@
 #include "Simulator.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QTextEdit>
 
@@ -57,6 +58,22 @@ struct WindowUnderTest
     // Connects through the serial-number field (127.0.0.1 and the radio's port).
     bool connect();
     QString log() const { return form->RichEdit1->toPlainText(); }
+};
+
+// A dialog on the screen, answered the way a person does: whenever a modal one comes up
+// while this lives, what it shows is kept and Enter is pressed in it once it has the focus
+// (which presses its default button). Nothing is hooked: the dialog runs its own event loop.
+class RealDialogAnswerer
+{
+public:
+    RealDialogAnswerer();
+    ~RealDialogAnswerer();
+    QStringList texts;        // of the message boxes
+    QList<QRect> frames;      // of every dialog, frame included, in screen coordinates
+    QList<bool> buttonsShown; // every button of the dialog lies inside it, none cut off
+
+private:
+    std::unique_ptr<QObject> m_poll;
 };
 
 // Calls `action` once, from inside the event processing of a wait, as soon as the log

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+#include <QSize>
+
+// Windows that open within the available area of their screen (the desktop's panels left
+// out), whatever the screen's size and scale: a window is made no larger than that area,
+// less the frame the window system draws around it, and moved inside it.
+
+// The room a top-level window has on its screen, frame excluded.
+QSize RoomOnScreen(const QWidget *window);
+
+// Shrinks `window` to RoomOnScreen where it is larger (no further than its minimum size)
+// and moves it, frame included, inside the available area.
+void FitIntoScreen(QWidget *window);
+
+// A dialog that does FitIntoScreen each time it is shown, after it has placed itself
+// (centred on its parent) and before it appears.
+class ScreenFittedDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};

@@ -1,0 +1,162 @@
+// Every window opens within the available area of its screen. CTest runs this program once
+// per screen size and scale (see CMakeLists.txt): 1366 × 768 and 1920 × 1080 at 100 %,
+// 125 %, 150 % and 200 %.
+
+#include "app/Application.h"
+#include "info/About.h"
+#include "info/Help.h"
+#include "info/ReleaseNotes.h"
+#include "support/Fixture.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+QString describe(const QRect &r)
+{
+    return QStringLiteral("%1 × %2 at (%3, %4)")
+        .arg(r.width())
+        .arg(r.height())
+        .arg(r.x())
+        .arg(r.y());
+}
+
+QRect available()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// `frame` (a window's, frame included) lies within the screen's available area.
+void verifyOnScreen(const QRect &frame)
+{
+    QVERIFY2(available().contains(frame),
+             qPrintable(describe(frame) + " on " + describe(available())));
+}
+
+// The windows as the program creates them, each known to the main window's menu.
+struct ProgramWindows
+{
+    ProgramWindows() : about(&form), help(&form), notes(&form)
+    {
+        AboutForm = &about;
+        HelpForm = &help;
+        ReleaseNotesForm = &notes;
+    }
+    ~ProgramWindows()
+    {
+        AboutForm = nullptr;
+        HelpForm = nullptr;
+        ReleaseNotesForm = nullptr;
+    }
+    TForm1 form;
+    TAboutForm about;
+    THelpForm help;
+    TReleaseNotesForm notes;
+};
+
+} // namespace
+
+class ScreenFitTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void mainWindow();
+    void informationWindows_data();
+    void informationWindows();
+    void disclaimer();
+
+private:
+    QTemporaryDir m_folder; // the settings file the window reads and writes
+};
+
+void ScreenFitTest::initTestCase()
+{
+    SetApplicationIdentity();
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(QDir::setCurrent(m_folder.path()));
+    qInfo("available area: %s, scale %.2f", qPrintable(describe(available())),
+          QGuiApplication::primaryScreen()->devicePixelRatio());
+}
+
+void ScreenFitTest::mainWindow()
+{
+    DialogRecorder dialogs;
+    ProgramWindows windows;
+    TForm1 &form = windows.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    verifyOnScreen(form.frameGeometry());
+
+    // Nothing is squeezed below its least size: where the screen has too little room for
+    // that, the controls scroll, and the scroll range reaches every one of them.
+    QWidget *content = form.ContentScroll->widget();
+    const QSize least = content->minimumSizeHint();
+    QVERIFY(content->width() >= least.width());
+    QVERIFY(content->height() >= least.height());
+    const QWidget *viewport = form.ContentScroll->viewport();
+    qInfo("controls %d × %d (least %d × %d) in a view of %d × %d", content->width(),
+          content->height(), least.width(), least.height(), viewport->width(), viewport->height());
+    QCOMPARE(form.ContentScroll->verticalScrollBar()->maximum(),
+             qMax(0, content->height() - viewport->height()));
+    // Every screen here is wide enough for the controls beside a vertical scroll bar.
+    QCOMPARE(form.ContentScroll->horizontalScrollBar()->maximum(), 0);
+    // The log gave up its room before anything scrolls.
+    if (content->height() > viewport->height())
+        QCOMPARE(content->height(), least.height());
+}
+
+void ScreenFitTest::informationWindows_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Help") << "Help";
+    QTest::newRow("About") << "About";
+    QTest::newRow("Release Notes") << "Release Notes";
+}
+
+void ScreenFitTest::informationWindows()
+{
+    QFETCH(QString, window);
+    ProgramWindows windows;
+    {
+        DialogRecorder disclaimer;
+        windows.form.show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&windows.form));
+
+    // Opened from the menu as the operator does, each in its own event loop.
+    RealDialogAnswerer answerer;
+    if (window == QLatin1String("Help"))
+        windows.form.Help1->trigger();
+    else if (window == QLatin1String("About"))
+        windows.form.About1->trigger();
+    else
+        windows.form.ReleaseNotes->trigger();
+    QCOMPARE(answerer.frames.size(), 1);
+    verifyOnScreen(answerer.frames.first());
+    QVERIFY(answerer.buttonsShown.first());
+    if (window == QLatin1String("Help")) // long enough to scroll on every screen here
+        QVERIFY(windows.help.RichEdit1->verticalScrollBar()->maximum() > 0);
+}
+
+void ScreenFitTest::disclaimer()
+{
+    // The longest message the program shows, on the screen as it is at start-up.
+    ProgramWindows windows;
+    RealDialogAnswerer answerer;
+    windows.form.show();
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(answerer.texts.first().startsWith(QLatin1String("This software")));
+    verifyOnScreen(answerer.frames.first());
+    QVERIFY(answerer.buttonsShown.first());
+}
+
+QTEST_MAIN(ScreenFitTest)
+#include "tst_screenfit.moc"
