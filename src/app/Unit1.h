@@ -3,6 +3,7 @@
 #include "app/LogColors.h"
 #include "app/TaskbarProgress.h"
 #include "radio/TcpClient.h"
+#include "radio/ValueReads.h"
 #include "training/RunState.h"
 #include "ui_Unit1.h"
 
@@ -180,8 +181,9 @@ private:
     // rest of the one going out; the radio put back; the window idle.
     void EndRunAfterStop();
     void TrainBand(int i, bool stepByStep, bool &leaveRun);
-    // After a query: names in red a setting the run will not be able to put back.
-    void WarnIfUnread(const QString &query);
+    // The run is about to act on the value `query` reads: an answer already here still
+    // counts; a value still unread is named in red, and its answer, should it come, is late.
+    void DecideRead(const QString &query);
     // Before the first band: where the operator was, to be put back after the run.
     void ReadBandModeFrequency();
     void ShowInfoWindow(QDialog *window);
@@ -197,6 +199,7 @@ private:
     bool m_closePending = false;        // closed during an abort: close once it is done
     bool m_carrierKeyed = false;        // the last carrier command written was TU2;
     QDeadlineTimer m_runEnds;           // when the run's last pause ends, as last estimated
+    ValueReads m_reads;                 // which answers to the run's queries still count
 };
 
 extern TForm1 *Form1;
