@@ -97,7 +97,6 @@ public:
     void GetRadioResponse(const QString &CommandStr, const QString &MacroStr, int Delayms);
     void WatchingTimer();
     void StopWatchingTimer();
-    QString ParseRadioRespones(const QString &TempStr);
     // Logs and decodes what the radio has sent since; the watch stops once the awaited
     // answer is taken.
     void TakeRadioOutput();

@@ -127,11 +127,6 @@ void TForm1::StopWatchingTimer()
     Watching.stop();
 }
 
-QString TForm1::ParseRadioRespones(const QString &TempStr)
-{
-    return ::ParseRadioRespones(TempStr, st.LastCommand, st);
-}
-
 void TForm1::WatchingTimer()
 {
     if (!Client1.Connected()) {
