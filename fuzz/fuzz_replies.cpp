@@ -1,13 +1,17 @@
-// The radio's output as the reply watch sees it: framing, picking the answer to each query
-// and decoding it. Whatever arrives, a saved value must be one the radio can take back.
+// The radio's output from the socket on: the bounded input, framing, picking the answer
+// to each query and decoding it. Whatever arrives, memory stays bounded, a saved value must
+// be one the radio can take back, and an answer that ends what arrived is never lost.
 
+#include "radio/BoundedInput.h"
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
+#include "radio/ValueReads.h"
 
 #include "Require.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -49,6 +53,58 @@ void RequireRestorable(const SavedRadioValues &saved, const QString &unset)
     }
 }
 
+const QString unset = QStringLiteral("*");
+
+// The socket's path: the input is a series of reads, each a length byte, a byte whose low
+// bits repeat the read (floods past the buffer's limit) and whose high bit lets the watch
+// take what was kept, and the read itself. Then junk without ";" and an answer, which
+// must come out whatever went before.
+void LinkInput(const std::uint8_t *data, std::size_t size)
+{
+    BoundedInput input;
+    input.Expect("KS");
+    ValueReads reads;
+    for (const QString &query :
+         {KeyerSpeedQuery, TuneLpQuery, VoxQuery, BandQuery, ModeQuery, FrequencyQuery})
+        reads.Asked(query);
+    SavedRadioValues saved{unset, unset, unset, unset, unset, unset};
+    QString pending;
+    const auto take = [&] {
+        const QByteArray kept = input.Take();
+        Require(kept.size() <= 2 * BoundedInput::MaxInput + BoundedInput::MaxAnswerFrame);
+        pending += InputAsText(kept);
+        const QStringList frames = TakeFrames(pending);
+        Require(pending.size() <= MaxPendingReply);
+        bool answered = false;
+        reads.Take(frames, KeyerSpeedQuery, saved, answered);
+        RequireRestorable(saved, unset);
+        return frames;
+    };
+
+    QByteArray junk;
+    qsizetype fed = 0;
+    std::size_t at = 0;
+    while (at + 2 <= size && fed < 4 * BoundedInput::MaxInput) {
+        const std::size_t length = std::min<std::size_t>(data[at] % 32, size - at - 2);
+        const int repeat = 1 + (data[at + 1] & 0x7F) * 16;
+        const bool watchTakes = (data[at + 1] & 0x80) != 0;
+        const QByteArray read =
+            QByteArray(reinterpret_cast<const char *>(data + at + 2), qsizetype(length))
+                .repeated(repeat);
+        at += 2 + length;
+        fed += read.size();
+        input.Keep(read);
+        if (watchTakes)
+            take();
+        junk = read;
+    }
+    take();
+    junk.replace(';', "");
+    input.Keep(junk + "KS020;");
+    Require(AnswerFor(take(), KeyerSpeedQuery) == QLatin1String("KS020;"));
+    Require(saved.OldKeyerSpeed == QLatin1String("20"));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -64,17 +120,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Require(frame.size() > 1 && frame.endsWith(QLatin1Char(';')) &&
                 frame.indexOf(QLatin1Char(';')) == frame.size() - 1);
 
-    const QString unset = QStringLiteral("*");
     for (const QString &query :
          {KeyerSpeedQuery, TuneLpQuery, VoxQuery, BandQuery, ModeQuery, FrequencyQuery,
           QStringLiteral("IF;"), QString()}) {
         const QString answer = AnswerFor(frames, query);
-        Require(answer.isEmpty() || frames.contains(answer));
+        Require(answer.isEmpty() || std::any_of(frames.cbegin(), frames.cend(),
+                                                [&](const QString &frame) {
+                                                    return frame.endsWith(answer);
+                                                }));
         SavedRadioValues saved{unset, unset, unset, unset, unset, unset};
         ParseRadioRespones(answer, query, saved);
         // The raw input too: the decoder must hold on its own, not only behind the framing.
         ParseRadioRespones(input, query, saved);
         RequireRestorable(saved, unset);
     }
+
+    LinkInput(data, size);
     return 0;
 }

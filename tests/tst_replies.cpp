@@ -1,5 +1,7 @@
+#include "radio/BoundedInput.h"
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
+#include "radio/ValueReads.h"
 
 #include <QTest>
 
@@ -15,9 +17,13 @@ private slots:
     void unreadValueWarning();
     void takeFrames_data();
     void takeFrames();
-    void takeFramesDropsRunawayTail();
+    void takeFramesKeepsTheEndOfARunawayTail();
     void answerFor_data();
     void answerFor();
+    void floodKeepsTheAnswer_data();
+    void floodKeepsTheAnswer();
+    void lateAnswers_data();
+    void lateAnswers();
 };
 
 void TestReplies::parse_data()
@@ -281,15 +287,18 @@ void TestReplies::takeFrames()
     QCOMPARE(pending, rest);
 }
 
-void TestReplies::takeFramesDropsRunawayTail()
+void TestReplies::takeFramesKeepsTheEndOfARunawayTail()
 {
     QString pending = QStringLiteral("KS024;") + QString(MaxPendingReply + 1, QLatin1Char('A'));
     QCOMPARE(TakeFrames(pending), QStringList{QStringLiteral("KS024;")});
-    QVERIFY(pending.isEmpty());
+    QCOMPARE(pending, QString(MaxPendingReply, QLatin1Char('A')));
 
-    pending = QString(MaxPendingReply, QLatin1Char('A'));
+    // The answer that ends the runaway frame still counts, even cut by a read.
+    pending += QStringLiteral("KS0");
     QVERIFY(TakeFrames(pending).isEmpty());
-    QCOMPARE(pending.size(), MaxPendingReply);
+    pending += QStringLiteral("20;");
+    QCOMPARE(AnswerFor(TakeFrames(pending), KeyerSpeedQuery), QStringLiteral("KS020;"));
+    QVERIFY(pending.isEmpty());
 }
 
 void TestReplies::answerFor_data()
@@ -336,6 +345,18 @@ void TestReplies::answerFor_data()
                                  << "";
     QTest::newRow("no frames") << QStringList{} << "KS;"
                                << "";
+    // Junk the radio sent without a ";" ends up in front of the answer's frame.
+    QTest::newRow("junk before the answer") << QStringList{"XXXXKS020;"} << "KS;"
+                                            << "KS020;";
+    QTest::newRow("control bytes before the answer")
+        << QStringList{QString::fromLatin1("\0\x01\x7f", 3) + "VXC1;"} << "VXC;"
+        << "VXC1;";
+    QTest::newRow("command twice") << QStringList{"KSKS020;"} << "KS;"
+                                   << "KS020;";
+    QTest::newRow("junk before the answer, other query") << QStringList{"zzFB001;"} << "FB;"
+                                                         << "FB001;";
+    QTest::newRow("junk after the answer") << QStringList{"KS020X;"} << "KS;"
+                                           << "";
 }
 
 void TestReplies::answerFor()
@@ -344,6 +365,88 @@ void TestReplies::answerFor()
     QFETCH(QString, query);
     QFETCH(QString, answer);
     QCOMPARE(AnswerFor(frames, query), answer);
+}
+
+void TestReplies::floodKeepsTheAnswer_data()
+{
+    QTest::addColumn<QByteArrayList>("reads");
+    const QByteArray frames = QByteArray("FA00014074000;").repeated(BoundedInput::MaxInput / 4);
+    const QByteArray bare(3 * BoundedInput::MaxInput, 'X');
+    QTest::newRow("frames, then the answer") << QByteArrayList{frames, "KS020;"};
+    QTest::newRow("junk without ';', then the answer") << QByteArrayList{bare + "KS020;"};
+    QTest::newRow("junk without ';', the answer in pieces")
+        << QByteArrayList{bare, "XX", "KS0", "20", ";"};
+    QTest::newRow("answer cut by the limit")
+        << QByteArrayList{QByteArray(BoundedInput::MaxInput - 3, 'X') + "KS020;" + bare};
+    QTest::newRow("answer, then a flood") << QByteArrayList{"KS020;" + bare + frames};
+}
+
+// Whatever came before, the answer to the awaited query is still among what the link
+// hands over, and what it hands over stays bounded.
+void TestReplies::floodKeepsTheAnswer()
+{
+    QFETCH(QByteArrayList, reads);
+    BoundedInput input;
+    input.Expect("KS");
+    for (const QByteArray &bytes : reads)
+        input.Keep(bytes);
+    const QByteArray kept = input.Take();
+    QVERIFY(kept.size() <= 2 * BoundedInput::MaxInput);
+    QString pending = QString::fromLatin1(kept);
+    QCOMPARE(AnswerFor(TakeFrames(pending), KeyerSpeedQuery), QStringLiteral("KS020;"));
+}
+
+void TestReplies::lateAnswers_data()
+{
+    QTest::addColumn<QString>("earlier"); // what an earlier band read, "" when nothing
+    QTest::addColumn<QString>("before");  // frames arriving before the run acts on the value
+    QTest::addColumn<QString>("after");   // and after it
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("afterText");
+    QTest::addColumn<QString>("used");
+    const QString unread = QStringLiteral("Could not read the keyer speed; it will not be restored.");
+    const QString late = QStringLiteral(" (too late for the keyer speed: not used)");
+    QTest::newRow("before: used") << "" << "KS020;" << "" << "" << "" << "20";
+    QTest::newRow("after: late") << "" << "" << "KS020;" << unread << late << "";
+    QTest::newRow("after, twice: late both times")
+        << "" << "" << "KS020;KS021;" << unread << late << "";
+    QTest::newRow("after, earlier band's value kept")
+        << "22" << "" << "KS020;" << "" << late << "22";
+    QTest::newRow("answered, then again after: passed over")
+        << "" << "KS020;" << "KS021;" << "" << "" << "20";
+    QTest::newRow("never") << "" << "" << "" << unread << "" << "";
+    QTest::newRow("out of range after: no answer at all")
+        << "" << "" << "KS999;" << unread << "" << "";
+}
+
+void TestReplies::lateAnswers()
+{
+    QFETCH(QString, earlier);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, warning);
+    QFETCH(QString, afterText);
+    QFETCH(QString, used);
+    SavedRadioValues saved;
+    saved.OldKeyerSpeed = earlier;
+    const PaceFlags flags;
+    ValueReads reads;
+    reads.Asked(BandQuery);
+    reads.Asked(KeyerSpeedQuery);
+    bool answered = false;
+    QString pending = before;
+    reads.Take(TakeFrames(pending), KeyerSpeedQuery, saved, answered);
+    QCOMPARE(answered, !before.isEmpty());
+    QCOMPARE(reads.Decide(KeyerSpeedQuery, saved, flags), warning);
+    QCOMPARE(reads.Decide(KeyerSpeedQuery, saved, flags), QString()); // decided once
+    pending = after;
+    QCOMPARE(reads.Take(TakeFrames(pending), KeyerSpeedQuery, saved, answered), afterText);
+    QCOMPARE(saved.OldKeyerSpeed, used);
+    // The other query is still open: its answer counts whenever it comes.
+    pending = QStringLiteral("BN03;");
+    QCOMPARE(reads.Take(TakeFrames(pending), KeyerSpeedQuery, saved, answered),
+             QStringLiteral(" (Band = 40 m)"));
+    QVERIFY(!answered);
 }
 
 QTEST_GUILESS_MAIN(TestReplies)

@@ -1,8 +1,10 @@
 // File menu "Save Log...": the log as plain UTF-8 text in a file the operator picks with
-// the standard file dialog; not while a run is in progress.
+// the standard file dialog; not while a run is in progress. Control bytes from the radio
+// are shown as escapes there, in the log and to assistive tools.
 
 #include "support/TrainingRun.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -22,6 +24,8 @@ private slots:
     void aFolderThatCannotBeWrittenIsReported();
     void throughTheFileDialog();
     void notDuringARun();
+    void controlBytesFromTheRadioAreEscaped_data();
+    void controlBytesFromTheRadioAreEscaped();
 };
 
 void SaveLogTest::writesThePlainTextAsUtf8()
@@ -97,6 +101,67 @@ void SaveLogTest::notDuringARun()
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QVERIFY(!enabledDuringRun);
     QVERIFY(run.form()->SaveLog1->isEnabled());
+}
+
+void SaveLogTest::controlBytesFromTheRadioAreEscaped_data()
+{
+    QTest::addColumn<QByteArray>("junk"); // sent without a ";" of its own, before the answer
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("NUL") << QByteArray("\0\0", 2) << "\\x00\\x00";
+    QTest::newRow("other C0") << QByteArray("\x01\x07\x1b[2J\r\n  Restoring\t")
+                              << "\\x01\\x07\\x1B[2J\\x0D\\x0A  Restoring\\x09";
+    QTest::newRow("DEL") << QByteArray("\x7f") << "\\x7F";
+}
+
+void SaveLogTest::controlBytesFromTheRadioAreEscaped()
+{
+    QFETCH(QByteArray, junk);
+    QFETCH(QString, shown);
+    k4sim::Options options = radioWith(20, 10, false);
+    options.unsolicited = junk;
+    options.unsolicitedBeforeReply = true;
+    Run run(options);
+    QVERIFY(run.connectAndForget());
+    TForm1 *form = run.form();
+    form->GetRadioResponse(QStringLiteral("Requesting CW keyer speed."), QStringLiteral("KS;"),
+                           500);
+    QVERIFY(QTest::qWaitFor([&] { return !form->Watching.isActive(); }, 30000));
+    form->LogAppendLine(QStringLiteral("Last line."), TForm1::clRed);
+
+    // The answer behind the junk still counts, and every byte of the junk is visible.
+    QCOMPARE(form->st.OldKeyerSpeed, QStringLiteral("20"));
+    const QString line =
+        QStringLiteral("  Reply: \t") + shown + QStringLiteral("KS020; (Keyer Speed = 20 WPM)\n");
+    const QString log = run.w.log();
+    QVERIFY2(log.contains(line), qPrintable(log));
+    const auto plain = [](const QString &text) {
+        for (const QChar c : text) {
+            if ((c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')) ||
+                c.unicode() == 0x7F)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(plain(log));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    QVERIFY(form->SaveLogTo(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(file.readAll());
+    QVERIFY(saved.contains(line));
+    QVERIFY(saved.endsWith(QStringLiteral("Last line.\n")));
+    QVERIFY(plain(saved));
+
+    // Assistive tools get all of it, up to the red line at its end.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(form->RichEdit1);
+    QVERIFY(accessible && accessible->textInterface());
+    QAccessibleTextInterface *text = accessible->textInterface();
+    const QString read = text->text(0, text->characterCount());
+    QVERIFY(read.contains(line));
+    QVERIFY(read.endsWith(QStringLiteral("Last line.\n")));
+    QVERIFY(plain(read));
 }
 
 QTEST_MAIN(SaveLogTest)

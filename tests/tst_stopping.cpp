@@ -106,6 +106,7 @@ private slots:
     void linkLostDuringTheSetUpNamesWhatToSetBack_data();
     void linkLostDuringTheSetUpNamesWhatToSetBack();
     void dryRunWithoutALinkRunsToTheEnd();
+    void floodKeepsMemoryBoundedAndTheAnswer_data();
     void floodKeepsMemoryBoundedAndTheAnswer();
     void floodIsLoggedShort();
     void changedCallSignDoesNotReachTheRadio();
@@ -469,11 +470,13 @@ void StoppingTest::dryRunWithoutALinkRunsToTheEnd()
 namespace {
 
 // A peer that answers the keyer-speed query buried in unrequested output: `before` bytes
-// of it ahead of the answer, more behind it, and again every few milliseconds.
+// of it ahead of the answer (whole frames, or junk without a ";" that runs into the
+// answer's frame), more behind it.
 class FloodingPeer : public QObject
 {
 public:
-    explicit FloodingPeer(qsizetype before) : m_before(before)
+    explicit FloodingPeer(qsizetype before, bool bare = false)
+        : m_before(bare ? QByteArray(before, 'X') : junk(before))
     {
         m_server.listen(QHostAddress::LocalHost);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
@@ -481,7 +484,7 @@ public:
             connect(m_socket, &QTcpSocket::readyRead, this, [this] {
                 if (!m_socket->readAll().contains("KS;"))
                     return;
-                m_socket->write(junk(m_before) + "KS017;" + junk(1 << 20));
+                m_socket->write(m_before + "KS017;" + junk(1 << 20));
                 m_socket->disconnectFromHost(); // once all of it is written
             });
         });
@@ -500,33 +503,42 @@ public:
 
 private:
     QTcpServer m_server;
-    qsizetype m_before;
+    QByteArray m_before;
 };
 
 } // namespace
 
+void StoppingTest::floodKeepsMemoryBoundedAndTheAnswer_data()
+{
+    QTest::addColumn<qsizetype>("before");
+    QTest::addColumn<bool>("bare");
+    QTest::newRow("nothing ahead") << qsizetype(0) << false;
+    QTest::newRow("less than the buffer takes") << qsizetype(9000) << false;
+    QTest::newRow("far more than it takes") << qsizetype(3 << 20) << false;
+    QTest::newRow("far more, without a \";\"") << qsizetype(3 << 20) << true;
+}
+
 void StoppingTest::floodKeepsMemoryBoundedAndTheAnswer()
 {
-    // Ahead of the answer: nothing, less than the buffer takes, far more than it takes.
-    for (qsizetype before : {qsizetype(0), qsizetype(9000), qsizetype(3 << 20)}) {
-        FloodingPeer peer(before);
-        TcpClient client;
-        client.Host = QStringLiteral("127.0.0.1");
-        client.Port = peer.port();
-        int drops = 0;
-        bool closed = false;
-        QObject::connect(&client, &TcpClient::inputDropped, [&] { ++drops; });
-        QObject::connect(&client, &TcpClient::lost, [&] { closed = true; });
-        QVERIFY(client.Connect());
-        client.ExpectAnswer(QStringLiteral("KS;"));
-        QVERIFY(client.WriteLn(QStringLiteral("KS;")));
-        // The peer closes once it has written everything; the close is seen after the data.
-        QVERIFY(QTest::qWaitFor([&] { return closed; }, 60000));
-        QString pending = client.InputBufferAsString();
-        QVERIFY(pending.size() <= 2 * TcpClient::MaxInput);
-        QCOMPARE(AnswerFor(TakeFrames(pending), QStringLiteral("KS;")), QStringLiteral("KS017;"));
-        QCOMPARE(drops, 1);
-    }
+    QFETCH(qsizetype, before);
+    QFETCH(bool, bare);
+    FloodingPeer peer(before, bare);
+    TcpClient client;
+    client.Host = QStringLiteral("127.0.0.1");
+    client.Port = peer.port();
+    int drops = 0;
+    bool closed = false;
+    QObject::connect(&client, &TcpClient::inputDropped, [&] { ++drops; });
+    QObject::connect(&client, &TcpClient::lost, [&] { closed = true; });
+    QVERIFY(client.Connect());
+    client.ExpectAnswer(QStringLiteral("KS;"));
+    QVERIFY(client.WriteLn(QStringLiteral("KS;")));
+    // The peer closes once it has written everything; the close is seen after the data.
+    QVERIFY(QTest::qWaitFor([&] { return closed; }, 60000));
+    QString pending = client.InputBufferAsString();
+    QVERIFY(pending.size() <= 2 * TcpClient::MaxInput);
+    QCOMPARE(AnswerFor(TakeFrames(pending), QStringLiteral("KS;")), QStringLiteral("KS017;"));
+    QCOMPARE(drops, 1);
 }
 
 void StoppingTest::floodIsLoggedShort()

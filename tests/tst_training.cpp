@@ -55,6 +55,8 @@ private slots:
     void laterRunDoesNotRestoreStaleValues();
     void unreadValuesAreNamedInRed_data();
     void unreadValuesAreNamedInRed();
+    void lateAnswers_data();
+    void lateAnswers();
 };
 
 void TrainingTest::oneBandChangesAndRestoresTheRadio()
@@ -591,6 +593,70 @@ void TrainingTest::unreadValuesAreNamedInRed()
     }
 
     // Only what was read goes back: after the last stop's unlock come the restores alone.
+    QVERIFY(run.closeLinkAndSettle());
+    const QStringList wire = run.wire();
+    QStringList sentBack = wire.mid(wire.lastIndexOf(QStringLiteral("LK0;")) + 1);
+    sentBack.removeAll(QString());
+    QCOMPARE(sentBack, restores);
+}
+
+void TrainingTest::lateAnswers_data()
+{
+    QTest::addColumn<QString>("query");   // the radio leaves it unanswered...
+    QTest::addColumn<QByteArray>("reply"); // ...and sends this later,
+    QTest::addColumn<QString>("when");    // once the log shows this
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("used");
+    QTest::addColumn<QStringList>("restores");
+    const QStringList all{"KS020;", "ME0069.0010;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
+    const auto without = [&all](const QString &restore) {
+        QStringList rest = all;
+        rest.removeAll(restore);
+        return rest;
+    };
+    // After the query's pause, before the run acts on the value: used as if in time.
+    QTest::newRow("band, while the mode is asked")
+        << "BN;" << QByteArray("BN05;") << "Requesting mode." << "the band" << true << all;
+    // Once the run has acted on it: named unread, logged late, not put back.
+    QTest::newRow("band, once set") << "BN;" << QByteArray("BN05;") << "Setting band to"
+                                    << "the band" << false << without("BN05;");
+    QTest::newRow("VFO A, once the band is set")
+        << "FA;" << QByteArray("FA00014000000;") << "Setting band to" << "the VFO A frequency"
+        << false << without("FA00014000000;");
+    QTest::newRow("keyer speed, once set") << "KS;" << QByteArray("KS020;") << "Set keyer speed to"
+                                           << "the keyer speed" << false << without("KS020;");
+    QTest::newRow("VOX, at the first stop")
+        << "VXC;" << QByteArray("VXC0;") << "Changing frequency to" << "the VOX setting" << false
+        << without("VXC0;");
+}
+
+// Whatever the log says about a value read late is what the run then does with it.
+void TrainingTest::lateAnswers()
+{
+    QFETCH(QString, query);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, when);
+    QFETCH(QString, setting);
+    QFETCH(bool, used);
+    QFETCH(QStringList, restores);
+    k4sim::Options options = radioWith(20, 10, false);
+    options.unanswered = QStringList{query};
+    Run run(options);
+    QVERIFY(run.connectAndForget());
+    run.check({5});
+    WhenLogShows(run.form(), when, [&] { run.w.radio.send(reply); });
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+
+    const QString unread =
+        QStringLiteral("Could not read ") + setting + QStringLiteral("; it will not be restored.");
+    const QString late = QStringLiteral(" (too late for ") + setting + QStringLiteral(": not used)");
+    const QString log = run.w.log();
+    QCOMPARE(log.count(QStringLiteral("Could not read")), used ? 0 : 1);
+    QCOMPARE(log.contains(unread), !used);
+    QCOMPARE(log.contains(late), !used);
+    const QStringList replies = log.split(QLatin1Char('\n')).filter(QStringLiteral("  Reply: "));
+    QCOMPARE(replies.filter(QString::fromLatin1(reply)).size(), 1);
+
     QVERIFY(run.closeLinkAndSettle());
     const QStringList wire = run.wire();
     QStringList sentBack = wire.mid(wire.lastIndexOf(QStringLiteral("LK0;")) + 1);

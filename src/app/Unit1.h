@@ -3,6 +3,7 @@
 #include "app/LogColors.h"
 #include "app/TaskbarProgress.h"
 #include "radio/TcpClient.h"
+#include "radio/ValueReads.h"
 #include "training/RunState.h"
 #include "ui_Unit1.h"
 #include "util/SettingsFile.h"
@@ -101,7 +102,6 @@ public:
     void GetRadioResponse(const QString &CommandStr, const QString &MacroStr, int Delayms);
     void WatchingTimer();
     void StopWatchingTimer();
-    QString ParseRadioRespones(const QString &TempStr);
     // Logs and decodes what the radio has sent since; the watch stops once the awaited
     // answer is taken.
     void TakeRadioOutput();
@@ -195,8 +195,9 @@ private:
     // rest of the one going out; the radio put back; the window idle.
     void EndRunAfterStop();
     void TrainBand(int i, bool stepByStep, bool &leaveRun);
-    // After a query: names in red a setting the run will not be able to put back.
-    void WarnIfUnread(const QString &query);
+    // The run is about to act on the value `query` reads: an answer already here still
+    // counts; a value still unread is named in red, and its answer, should it come, is late.
+    void DecideRead(const QString &query);
     // Before the first band: where the operator was, to be put back after the run.
     void ReadBandModeFrequency();
     void ShowInfoWindow(QDialog *window);
@@ -215,6 +216,7 @@ private:
     // The fields as loaded from a settings file that could not be read whole: until one of
     // them is changed, the file is not written over.
     std::optional<SettingsValues> m_partlyReadSettings;
+    ValueReads m_reads;                 // which answers to the run's queries still count
 };
 
 extern TForm1 *Form1;

@@ -113,6 +113,7 @@ void TForm1::GetRadioResponse(const QString &CommandStr, const QString &MacroStr
     st.PendingReply.clear();
     // A dry run asks nothing, so there is nothing to watch for (and it needs no link).
     if (!st.TestMode && !st.Quit) {
+        m_reads.Asked(MacroStr);
         Client1.ExpectAnswer(MacroStr);
         Watching.start(PacedInterval(100));
         StopWatching.start(PacedInterval(watchLimit));
@@ -124,11 +125,6 @@ void TForm1::StopWatchingTimer()
 {
     StopWatching.stop();
     Watching.stop();
-}
-
-QString TForm1::ParseRadioRespones(const QString &TempStr)
-{
-    return ::ParseRadioRespones(TempStr, st.LastCommand, st);
 }
 
 void TForm1::WatchingTimer()
@@ -146,20 +142,21 @@ void TForm1::TakeRadioOutput()
         return;
 
     // Answers are framed at ";": a part that arrives without its end waits for the rest,
-    // and of several frames that arrive together the one answering the query is decoded.
+    // and of several frames that arrive together the ones answering the queries are decoded.
     st.PendingReply += Client1.InputBufferAsString();
     const QStringList frames = TakeFrames(st.PendingReply);
     if (frames.isEmpty())
         return;
-    const QString answer = AnswerFor(frames, st.LastCommand);
-    st.RadioOutput = answer.isEmpty() ? QString() : ParseRadioRespones(answer);
+    bool answered = false;
+    st.RadioOutput = m_reads.Take(frames, st.LastCommand, st, answered);
 
-    // However much arrived, the line stays readable; the decoded value is the answer's own.
+    // However much arrived, the line stays readable and plain text; the decoded value is
+    // the answer's own.
     LogInsert(QStringLiteral("  Reply: \t") +
-                  ElideForLog(frames.join(QString()), MaxReplyLogChars) + st.RadioOutput +
-                  QLatin1Char('\n'),
+                  EscapeControls(ElideForLog(frames.join(QString()), MaxReplyLogChars)) +
+                  st.RadioOutput + QLatin1Char('\n'),
               clGreen);
     LogScrollToEnd(true);
-    if (!answer.isEmpty())
+    if (answered)
         StopWatchingTimer();
 }

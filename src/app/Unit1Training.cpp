@@ -55,9 +55,11 @@ void TForm1::IncrementProgress()
     WinTaskbar1->setValue(st.pbPosition);
 }
 
-void TForm1::WarnIfUnread(const QString &query)
+void TForm1::DecideRead(const QString &query)
 {
-    const QString warning = UnreadValueWarning(query, st, st);
+    if (!st.TestMode && !st.Quit)
+        TakeRadioOutput();
+    const QString warning = m_reads.Decide(query, st, st);
     if (!warning.isEmpty())
         LogAppendLine(warning, clRed);
 }
@@ -68,11 +70,8 @@ void TForm1::ReadBandModeFrequency()
     st.OldMode.clear();
     st.OldFrequency.clear();
     GetRadioResponse(QStringLiteral("Requesting band."), BandQuery, 500);
-    WarnIfUnread(BandQuery);
     GetRadioResponse(QStringLiteral("Requesting mode."), ModeQuery, 500);
-    WarnIfUnread(ModeQuery);
     GetRadioResponse(QStringLiteral("Requesting VFO A frequency."), FrequencyQuery, 500);
-    WarnIfUnread(FrequencyQuery);
 }
 
 void TForm1::ShowTimeLeft(int i, int stopsLeft, bool setUpDone)
@@ -188,6 +187,7 @@ void TForm1::TuneBtnClick(QObject *Sender)
     st.TuneLPChanged = false;
     st.VOXChanged = false;
     st.Unrestored = RadioChanges();
+    m_reads.Clear();
     RichEdit1->clear();
     ProgressBarLabel->show();
     ProgressBarBkg->show();
@@ -243,6 +243,11 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     const int stops = int(BandStops(i).size());
     ShowTimeLeft(i, stops, false);
 
+    // Their answers count until now, the step-by-step question included; not later: a
+    // band change brings back that band's mode and frequency, which the radio may report.
+    DecideRead(BandQuery);
+    DecideRead(ModeQuery);
+    DecideRead(FrequencyQuery);
     // Like the three settings below, band, mode and frequency count as changed from the
     // moment their commands are written.
     if (st.OldBand.isEmpty() || st.OldBand.toInt() != i - 1)
@@ -261,7 +266,7 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     // Each setting counts as changed from the moment its command is written: an abort
     // during the pause after it must put it back.
     GetRadioResponse(QStringLiteral("Requesting CW keyer speed."), KeyerSpeedQuery, 500);
-    WarnIfUnread(KeyerSpeedQuery);
+    DecideRead(KeyerSpeedQuery);
     if (st.OldKeyerSpeed != speed) {
         st.KeyerSpeedChanged = !st.Quit || st.KeyerSpeedChanged;
         st.Unrestored.keyerSpeed = !st.Quit || st.Unrestored.keyerSpeed;
@@ -270,7 +275,7 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     }
 
     GetRadioResponse(QStringLiteral("Requesting TUNE LP level."), TuneLpQuery, 500);
-    WarnIfUnread(TuneLpQuery);
+    DecideRead(TuneLpQuery);
     const QString watts = QString::number(st.Checked.watts);
     if (st.OldTuneLP != watts) {
         st.TuneLPChanged = !st.Quit || st.TuneLPChanged;
@@ -280,7 +285,7 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
     }
 
     GetRadioResponse(QStringLiteral("Requesting VOX setting."), VoxQuery, 500);
-    WarnIfUnread(VoxQuery);
+    DecideRead(VoxQuery);
     if (st.OldVOX == QLatin1String("0")) {
         st.VOXChanged = !st.Quit || st.VOXChanged;
         st.Unrestored.vox = !st.Quit || st.Unrestored.vox;

@@ -5,7 +5,6 @@ void BoundedInput::Clear()
     m_input.clear();
     m_full = false;
     m_frame.clear();
-    m_skipFrame = false;
     m_dropNoticed = false;
 }
 
@@ -25,33 +24,27 @@ bool BoundedInput::Keep(const QByteArray &bytes)
         // The frame in progress continues in the scanner below, so an answer that the
         // limit cuts in two is still kept whole.
         const qsizetype partial = m_input.size() - (m_input.lastIndexOf(';') + 1);
-        m_frame = m_input.right(partial);
+        m_frame = m_input.right(qMin(partial, MaxAnswerFrame));
         m_input.chop(partial);
-        m_skipFrame = m_frame.size() > MaxAnswerFrame;
-        if (m_skipFrame)
-            m_frame.clear();
         firstDrop = !m_dropNoticed;
         m_dropNoticed = true;
     }
     while (at < bytes.size()) {
         const qsizetype end = bytes.indexOf(';', at);
         const qsizetype stop = end < 0 ? bytes.size() : end + 1;
-        if (!m_skipFrame) {
-            m_frame += QByteArrayView(bytes).sliced(at, stop - at);
-            if (m_frame.size() > MaxAnswerFrame) {
-                m_skipFrame = true;
-                m_frame.clear();
-            }
-        }
+        // Only a frame's end can hold an answer, junk without a ";" may come before it:
+        // its last MaxAnswerFrame bytes are enough.
+        const qsizetype from = qMax(at, stop - MaxAnswerFrame);
+        m_frame += QByteArrayView(bytes).sliced(from, stop - from);
+        if (m_frame.size() > MaxAnswerFrame)
+            m_frame.remove(0, m_frame.size() - MaxAnswerFrame);
         if (end >= 0) {
             // Answers beyond the limit are bounded too: a peer that floods with them
             // gets at most another MaxInput of them kept.
-            const QByteArray frame = m_frame.trimmed();
-            if (!m_skipFrame && !m_awaited.isEmpty() && frame.startsWith(m_awaited) &&
-                m_input.size() < 2 * MaxInput)
-                m_input += frame;
+            const qsizetype answer = m_awaited.isEmpty() ? -1 : m_frame.lastIndexOf(m_awaited);
+            if (answer >= 0 && m_input.size() < 2 * MaxInput)
+                m_input += QByteArrayView(m_frame).sliced(answer);
             m_frame.clear();
-            m_skipFrame = false;
         }
         at = stop;
     }
@@ -63,12 +56,21 @@ QByteArray BoundedInput::Take()
     QByteArray taken;
     taken.swap(m_input);
     if (m_full) {
-        // The frame in progress is kept as it comes again.
+        // The end of the frame in progress is kept as it comes again.
         m_full = false;
-        if (!m_skipFrame)
-            m_input = m_frame;
+        m_input = m_frame;
         m_frame.clear();
-        m_skipFrame = false;
     }
     return taken;
+}
+
+QString InputAsText(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        text.append(b > 0x7F ? QChar(0xFFFD) : QChar(b));
+    }
+    return text;
 }

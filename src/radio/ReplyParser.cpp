@@ -139,6 +139,23 @@ bool TuneLpRestorable(const QString &watts)
     return number && level >= 1 && level <= MaxTuneLpWatts;
 }
 
+QString SettingName(const QString &query)
+{
+    if (query == KeyerSpeedQuery)
+        return QStringLiteral("the keyer speed");
+    if (query == TuneLpQuery)
+        return QStringLiteral("the TUNE LP level");
+    if (query == VoxQuery)
+        return QStringLiteral("the VOX setting");
+    if (query == BandQuery)
+        return QStringLiteral("the band");
+    if (query == ModeQuery)
+        return QStringLiteral("the mode");
+    if (query == FrequencyQuery)
+        return QStringLiteral("the VFO A frequency");
+    return QString();
+}
+
 QString UnreadValueWarning(const QString &query, const SavedRadioValues &saved,
                            const PaceFlags &flags)
 {
@@ -148,22 +165,15 @@ QString UnreadValueWarning(const QString &query, const SavedRadioValues &saved,
     if (query == TuneLpQuery && !saved.OldTuneLP.isEmpty() && !TuneLpRestorable(saved.OldTuneLP))
         return QStringLiteral("The radio reported TUNE LP %1 W; it will not be restored.")
             .arg(saved.OldTuneLP);
-    const char *setting = nullptr;
-    if (query == KeyerSpeedQuery && saved.OldKeyerSpeed.isEmpty())
-        setting = "the keyer speed";
-    else if (query == TuneLpQuery && saved.OldTuneLP.isEmpty())
-        setting = "the TUNE LP level";
-    else if (query == VoxQuery && saved.OldVOX.isEmpty())
-        setting = "the VOX setting";
-    else if (query == BandQuery && saved.OldBand.isEmpty())
-        setting = "the band";
-    else if (query == ModeQuery && saved.OldMode.isEmpty())
-        setting = "the mode";
-    else if (query == FrequencyQuery && saved.OldFrequency.isEmpty())
-        setting = "the VFO A frequency";
-    if (!setting)
+    const bool unread = (query == KeyerSpeedQuery && saved.OldKeyerSpeed.isEmpty()) ||
+                        (query == TuneLpQuery && saved.OldTuneLP.isEmpty()) ||
+                        (query == VoxQuery && saved.OldVOX.isEmpty()) ||
+                        (query == BandQuery && saved.OldBand.isEmpty()) ||
+                        (query == ModeQuery && saved.OldMode.isEmpty()) ||
+                        (query == FrequencyQuery && saved.OldFrequency.isEmpty());
+    if (!unread)
         return QString();
-    return QStringLiteral("Could not read ") + QLatin1String(setting) +
+    return QStringLiteral("Could not read ") + SettingName(query) +
            QStringLiteral("; it will not be restored.");
 }
 
@@ -193,8 +203,9 @@ QStringList TakeFrames(QString &pending)
         begin = end + 1;
     }
     pending.remove(0, begin);
+    // Only the end of a runaway tail can still become an answer, when its ";" comes.
     if (pending.size() > MaxPendingReply)
-        pending.clear();
+        pending.remove(0, pending.size() - MaxPendingReply);
     return frames;
 }
 
@@ -208,8 +219,15 @@ QString AnswerFor(const QStringList &frames, const QString &query)
 
     const bool restored = IsRestoredQuery(query);
     for (auto it = frames.crbegin(); it != frames.crend(); ++it) {
-        if (restored ? IsDocumentedAnswer(*it, query) : IsNumericAnswer(*it, command))
-            return *it;
+        // Junk the radio sent without a ";" of its own sits in front of the answer in the
+        // same frame. An answer's value holds no letters, so only the last place the
+        // command starts can begin one.
+        const qsizetype at = it->lastIndexOf(command);
+        if (at < 0)
+            continue;
+        const QStringView candidate = QStringView(*it).mid(at);
+        if (restored ? IsDocumentedAnswer(candidate, query) : IsNumericAnswer(candidate, command))
+            return candidate.toString();
     }
     return QString();
 }

@@ -36,8 +36,9 @@ QString ParseRadioRespones(const QString &TempStr, const QString &LastCommand,
 // A saved TUNE LP level the radio takes back: 1 to MaxTuneLpWatts watts.
 bool TuneLpRestorable(const QString &watts);
 
-// The red log line due after the query `query` (one of the six above) when no value of
-// that setting is saved, so the run will not put it back and the operator should check
+// The red log line due when the run acts on the value that `query` (one of the six above)
+// reads and no value of that setting is saved, so the run will not put it back and the
+// operator should check
 // it: "Could not read the keyer speed; it will not be restored." and the same for the TUNE
 // LP level, the VOX setting, the band, the mode and the VFO A frequency. A saved TUNE LP
 // of 0 W was read but will not be restored either: "The radio reported TUNE LP 0 W; it
@@ -47,17 +48,23 @@ bool TuneLpRestorable(const QString &watts);
 QString UnreadValueWarning(const QString &query, const SavedRadioValues &saved,
                            const PaceFlags &flags);
 
-// Longest unterminated tail kept in `pending`. The radio's frames are far shorter; a
-// tail past this is noise and is dropped so a babbling peer cannot grow memory.
+// The setting one of the six queries reads, as those lines name it ("the keyer speed");
+// "" for any other query.
+QString SettingName(const QString &query);
+
+// Longest unterminated tail kept in `pending`. The radio's frames are far shorter; of a
+// longer tail only its last MaxPendingReply characters are kept, so a babbling peer
+// cannot grow memory and an answer that ends it still counts.
 constexpr int MaxPendingReply = 4096;
 
 // Removes the complete ";"-terminated frames from the front of `pending` and returns
 // them, each with its ";". CR, LF, tabs and blanks between frames are dropped and so
 // are empty frames. An unterminated tail stays in `pending` (without the blanks in
-// front of it) unless it is longer than MaxPendingReply.
+// front of it), cut to its last MaxPendingReply characters.
 QStringList TakeFrames(QString &pending);
 
-// The last frame that answers `query` (e.g. "IF;"): the query's command, then only
-// digits or "." (at least one), then ";"; for the six queries above only a frame in the
-// documented form ParseRadioRespones accepts. "" when none does.
+// The answer to `query` (e.g. "IF;") that ends the last frame ending in one: the query's
+// command, then only digits or "." (at least one), then ";"; for the six queries above
+// only the documented form ParseRadioRespones accepts. Whatever came before it in its
+// frame is left off. "" when no frame ends in an answer.
 QString AnswerFor(const QStringList &frames, const QString &query);

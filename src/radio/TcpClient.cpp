@@ -144,14 +144,7 @@ bool TcpClient::InputBufferIsEmpty() const
 
 QString TcpClient::InputBufferAsString()
 {
-    const QByteArray input = m_worker->TakeInput();
-    QString text;
-    text.reserve(input.size());
-    for (char byte : input) {
-        const auto b = static_cast<unsigned char>(byte);
-        text.append(b > 0x7F ? QChar(0xFFFD) : QChar(b));
-    }
-    return text;
+    return InputAsText(m_worker->TakeInput());
 }
 
 void TcpClient::ExpectAnswer(const QString &query)

@@ -91,3 +91,18 @@ QString ElideForLog(const QString &s, int max)
         return s;
     return s.left(std::max(0, max - 1)) + QChar(0x2026);
 }
+
+QString EscapeControls(const QString &s)
+{
+    QString shown;
+    shown.reserve(s.size());
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F)
+            shown += QStringLiteral("\\x") +
+                     QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}

@@ -21,3 +21,8 @@ bool StrToInt32(const QString &s, qint32 &value);
 
 // At most `max` characters of `s` for a log line; a longer text is cut and ends in "…".
 QString ElideForLog(const QString &s, int max);
+
+// Text from outside shown in the log: each C0 control character and DEL becomes a visible
+// escape ("\x00", "\x1B", "\x7F"), so none reaches the log, its saved file or assistive
+// tools raw, and a line break from the radio cannot start a log line of its own.
+QString EscapeControls(const QString &s);

@@ -60,7 +60,8 @@ bool windowIsIdle(TForm1 *form)
            form->ProgressBarLabel->text() == QLatin1String("0%");
 }
 
-Run::Run(k4sim::Options options) : w(options, kDivisor), m_radioAnswers(!options.noReplies)
+Run::Run(k4sim::Options options)
+    : w(options, kDivisor), m_radioAnswers(!options.noReplies), m_unanswered(options.unanswered)
 {
     QLocale::setDefault(QLocale::c());
     form()->CallSign->setText(QStringLiteral("K1ABC"));
@@ -73,10 +74,21 @@ Run::Run(k4sim::Options options) : w(options, kDivisor), m_radioAnswers(!options
         // A query's pause is 25 ms here, and a loaded machine may not let the radio's
         // thread answer that soon. The run's path must not depend on it: before the
         // query's pause, wait until the answer (or whatever the radio said) was taken.
-        const bool query = step.endsWith(QLatin1Char('\t') + form()->st.LastCommand);
-        if (!m_radioAnswers || !query || !form()->Watching.isActive())
+        const QString awaited = form()->st.LastCommand;
+        const bool query = step.endsWith(QLatin1Char('\t') + awaited);
+        if (!m_radioAnswers || !query || m_unanswered.contains(awaited) ||
+            !form()->Watching.isActive())
             return;
-        const auto replies = [this] { return w.log().count(QStringLiteral("  Reply: ")); };
+        // Some reply naming the query's command; another query's late answer is not it.
+        const QString command = awaited.chopped(1);
+        const auto replies = [this, command] {
+            int n = 0;
+            for (const QString &line : w.log().split(QLatin1Char('\n'))) {
+                if (line.startsWith(QStringLiteral("  Reply: ")) && line.contains(command))
+                    ++n;
+            }
+            return n;
+        };
         const int before = replies();
         [[maybe_unused]] const bool answered = QTest::qWaitFor(
             [&] { return !form()->Watching.isActive() || replies() > before; }, 30000);

@@ -52,4 +52,5 @@ public:
 
 private:
     bool m_radioAnswers;
+    QStringList m_unanswered;
 };

@@ -201,7 +201,8 @@ void Simulator::handle(const QString &text)
     if (before != after)
         carrierChanged(before, after);
 
-    if (!answer.isEmpty() && !m_options.noReplies)
+    if (!answer.isEmpty() && !m_options.noReplies &&
+        !m_options.unanswered.contains(text + QLatin1Char(';')))
         queueAnswer(answer);
 
     ++m_commandsOnLink;
@@ -572,6 +573,11 @@ void SimulatorThread::clear()
 void SimulatorThread::dropClient()
 {
     runInSimulatorThread([this] { m_sim->dropClient(); });
+}
+
+void SimulatorThread::send(const QByteArray &bytes)
+{
+    runInSimulatorThread([this, &bytes] { m_sim->send(bytes); });
 }
 
 } // namespace k4sim

@@ -38,6 +38,7 @@ struct Options
 
     int replyDelayMs = 0;
     bool noReplies = false;    // carries out commands but never answers (not even "?;")
+    QStringList unanswered;    // queries ("KS;") it never answers; send() can, at any time
     bool splitReplies = false; // each answer goes out in two writes, splitGapMs apart
     int splitGapMs = 50;
     QByteArray unsolicited; // sent every unsolicitedEveryMs, and/or in front of each answer
@@ -76,6 +77,8 @@ public:
     void shutdown();
     // Closes the current link from the radio's side.
     void dropClient();
+    // Writes `bytes` to the link as they are, after anything already due.
+    void send(const QByteArray &bytes) { queue(bytes, 0); }
 
     const Options &options() const { return m_options; }
 
@@ -192,6 +195,8 @@ public:
     bool waitForCommands(int n, int timeoutMs) const;
     void clear(); // forgets commands, bytes, transcript, warnings and Morse texts
     void dropClient();
+    // Returns once the bytes are on their way to the client.
+    void send(const QByteArray &bytes);
 
 private:
     void runInSimulatorThread(const std::function<void()> &work) const;
