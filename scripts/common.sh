@@ -13,6 +13,10 @@ QUILLMERE_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # compilers (Ninja drives Qt's build), the host's moc, rcc and uic.
 QUILLMERE_WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 ninja-build dpkg-dev qt6-base-dev-tools)
+# Checking the Windows program: Wine runs it, on an X server of its own; xdotool types into
+# it and into the Linux program beside it (drawn by Qt's X11 plugin); makensis builds the
+# installer.
+QUILLMERE_WINDOWS_CHECK_PACKAGES=(wine wine64 xvfb xdotool qt6-qpa-plugins nsis)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -46,4 +50,21 @@ build_quillmere() {
     shift
     cmake -S "$QUILLMERE_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
         cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# An X server of the calling script's own on a free display, named in DISPLAY; its process
+# id in xvfb_pid, for the script to end it.
+start_private_xvfb() {
+    local fifo display=
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    read -r display <"$fifo" || true
+    rm -f "$fifo"
+    if [ -z "$display" ]; then
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    export DISPLAY=":$display"
 }

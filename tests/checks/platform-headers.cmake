@@ -10,7 +10,7 @@ set(posix_headers "(unistd|fcntl|pthread|dlfcn|poll|termios|pwd|grp|netdb|syslog
 set(posix_allowed
     src/app/UnixSignals.cpp
     src/util/RegularFileUnix.cpp
-    tests/tst_settingsfile.cpp
+    tests/tst_settingsfile_unix.cpp
     tests/tst_signals.cpp
     bench/)
 set(windows_headers "(windows|win[a-z0-9_]+|shobjidl(_core)?|shlobj|shellapi|objbase|combaseapi|io|direct|process|tchar|conio|comdef|qt_windows)\\.h")
