@@ -1,6 +1,7 @@
 #include "radio/TcpClient.h"
 
 #include "radio/LinkWorker.h"
+#include "util/WineTimerWake.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -13,6 +14,9 @@ TcpClient::TcpClient(QObject *parent) : QObject(parent), m_worker(new LinkWorker
     connect(m_worker, &LinkWorker::lost, this, &TcpClient::noticeClosed);
     connect(m_worker, &LinkWorker::inputDropped, this, &TcpClient::inputDropped);
     connect(m_worker, &LinkWorker::transmitCut, this, &TcpClient::transmitCut);
+    // The transmit guard's deadline is a precise timer in the link's thread.
+    connect(&m_thread, &QThread::started, m_worker,
+            [worker = m_worker] { KeepTimersAwakeUnderWine(worker); });
     m_thread.start();
 }
 

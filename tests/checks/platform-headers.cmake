@@ -17,7 +17,8 @@ set(windows_headers "(windows|win[a-z0-9_]+|shobjidl(_core)?|shlobj|shellapi|obj
 set(windows_allowed
     src/app/WindowsCloseEvents.cpp
     src/app/WindowsTaskbarProgress.cpp
-    src/info/WindowsVersionResource.cpp)
+    src/info/WindowsVersionResource.cpp
+    src/util/WineTimerWakeWindows.cpp)
 set(dbus_headers "QDBus[A-Za-z]*|QtDBus(/[A-Za-z]+)?")
 set(dbus_allowed
     src/app/LauncherEntryProgress.h
