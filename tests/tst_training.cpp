@@ -589,7 +589,7 @@ void TrainingTest::unreadValuesAreNamedInRed()
     QCOMPARE(log.count(QStringLiteral("it will not be restored")), warnings.size());
     for (const QString &warning : warnings) {
         QCOMPARE(log.count(warning), 1);
-        QCOMPARE(logColourOf(run.form(), warning), run.form()->LogTextColor(TForm1::clRed));
+        QCOMPARE(logColourOf(run.form(), warning), run.form()->LogTextColor(LogColor::Notice));
     }
 
     // Only what was read goes back: after the last stop's unlock come the restores alone.

@@ -84,7 +84,6 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
     }
 
     TForm1 form;
-    Form1 = &form;
     TAboutForm about(&form);
     AboutForm = &about;
     THelpForm help(&form);
@@ -115,6 +114,5 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
     AboutForm = nullptr;
     HelpForm = nullptr;
     ReleaseNotesForm = nullptr;
-    Form1 = nullptr;
     return result;
 }

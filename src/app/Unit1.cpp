@@ -9,7 +9,6 @@
 #include "info/Help.h"
 #include "info/ReleaseNotes.h"
 #include "info/ScreenFit.h"
-#include "training/BandPlan.h"
 #include "util/Contrast.h"
 
 #include <QApplication>
@@ -24,8 +23,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextEdit>
-
-TForm1 *Form1 = nullptr;
 
 const QColor TForm1::StatusRed(0xFF, 0x00, 0x00);
 const QColor TForm1::StatusGreen(0x00, 0x80, 0x00);
@@ -102,8 +99,6 @@ TForm1::~TForm1()
 {
     if (auto *app = qobject_cast<QuillmereApplication *>(qApp))
         app->SetFirstLookAtKeys({});
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 // What the form file cannot say: icons from the style, the parts of the progress track,
@@ -140,11 +135,13 @@ void TForm1::setUpWindow()
     const qreal fontScale =
         RichEdit1->font().pointSizeF() > 0 ? RichEdit1->font().pointSizeF() / 8.0 : 1.0;
     RichEdit1->setTabStopDistance(158.0 * fontScale * RichEdit1->logicalDpiX() / 72.0);
-    LogAppendLine(QStringLiteral("  Waiting to connect..."), clBlack);
+    LogAppendLine(QStringLiteral("  Waiting to connect..."), LogColor::Description);
     RecolourForTheme();
 
-    for (int n = 1; n <= BandCount; ++n)
-        connect(CheckBox(n), &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    m_bandBoxes = {CheckBox1, CheckBox2, CheckBox3, CheckBox4,  CheckBox5, CheckBox6,
+                   CheckBox7, CheckBox8, CheckBox9, CheckBox10, CheckBox11};
+    for (QCheckBox *box : std::as_const(m_bandBoxes))
+        connect(box, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
     for (QPushButton *button : {TuneBtn, ManualTuneBtn})
         connect(button, &QPushButton::clicked, this, [this, button] { TuneBtnClick(button); });
     for (QWidget *field : {static_cast<QWidget *>(CallSign), static_cast<QWidget *>(SerialNumber),
@@ -216,13 +213,13 @@ void TForm1::ShowLinkState(bool connected)
 
 QCheckBox *TForm1::CheckBox(int n) const
 {
-    return findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(n));
+    return m_bandBoxes.at(n - 1);
 }
 
 void TForm1::EnableCheckBoxes(bool state)
 {
-    for (int n = 1; n <= BandCount; ++n)
-        CheckBox(n)->setEnabled(state);
+    for (QCheckBox *box : std::as_const(m_bandBoxes))
+        box->setEnabled(state);
 }
 
 bool TForm1::DryRunRequested(const QStringList &arguments)

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QMainWindow>
 #include <QTextFormat>
 #include <QTimer>
@@ -156,13 +157,6 @@ public:
     // The five fields as the settings file keeps them.
     SettingsValues FieldValues() const;
 
-    // Log colours by meaning: descriptions, commands, replies, hints, abort and skip
-    // notices. The shade of each follows the log's background (LogColors.h).
-    static constexpr LogColor clBlack = LogColor::Description;
-    static constexpr LogColor clGray = LogColor::Command;
-    static constexpr LogColor clGreen = LogColor::Reply;
-    static constexpr LogColor clBlue = LogColor::Hint;
-    static constexpr LogColor clRed = LogColor::Notice;
     // The connection light: red and green in every theme, with words beside it.
     static const QColor StatusRed, StatusGreen;
     // The shade of StatusRed or StatusGreen the light shows on its panel in this theme.
@@ -216,10 +210,9 @@ private:
     // The fields as loaded from a settings file that could not be read whole: until one of
     // them is changed, the file is not written over.
     std::optional<SettingsValues> m_partlyReadSettings;
-    ValueReads m_reads;                 // which answers to the run's queries still count
+    ValueReads m_reads;             // which answers to the run's queries still count
+    QList<QCheckBox *> m_bandBoxes; // CheckBox1 to CheckBox11, band-plan rows 1 to 11
 };
-
-extern TForm1 *Form1;
 
 // Shown when the link to the radio is found down while the program needs it.
 inline const QString kLinkDownText =

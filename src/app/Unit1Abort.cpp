@@ -32,9 +32,9 @@ void TForm1::StopTransmitNow(const QString &notice)
     const bool sent = Client1.Connected();
     if (sent)
         SendStopTransmit();
-    LogInsert(notice, clRed);
+    LogInsert(notice, LogColor::Notice);
     LogInsert(sent ? QLatin1Char('\t') + StopTransmit + QLatin1Char('\n') : QStringLiteral("\n"),
-              clGray);
+              LogColor::Command);
     LogScrollToEnd(true);
 }
 
@@ -58,8 +58,8 @@ void TForm1::TransmitTimedOut()
     m_carrierKeyed = false;
     LogAppendLine(QStringLiteral("  TRANSMIT TIME-OUT: the radio was keyed past its time; the "
                                  "link switched it off."),
-                  clRed);
-    LogInsert(QLatin1Char('\t') + StopTransmit + QLatin1Char('\n'), clGray);
+                  LogColor::Notice);
+    LogInsert(QLatin1Char('\t') + StopTransmit + QLatin1Char('\n'), LogColor::Command);
     LogScrollToEnd(true);
     if (Running && !st.Quit && !m_terminating)
         EndRunAfterStop();

@@ -56,14 +56,15 @@ bool TForm1::WriteToRadio(const QString &line, int keyedMs)
     // would make the radio run a command nobody chose is not sent.
     const QString refusal = CommandLineRefusal(line);
     if (!refusal.isEmpty()) {
-        LogAppendLine(QStringLiteral("  Not sent: ") + refusal + QLatin1Char('.'), clRed);
+        LogAppendLine(QStringLiteral("  Not sent: ") + refusal + QLatin1Char('.'),
+                      LogColor::Notice);
         LogScrollToEnd();
         return true;
     }
     if (Client1.WriteLn(line, keyedMs)) {
-        if (line.contains(QLatin1String("TU2;")))
+        if (line == TuneOnCommand)
             m_carrierKeyed = true;
-        else if (line.contains(QLatin1String("TU0;")))
+        else if (line == TuneOffCommand || line == StopTransmit)
             m_carrierKeyed = false;
         return true;
     }
@@ -88,13 +89,13 @@ bool TForm1::SendMessage(const QString &CommandStr, const QString &macro, int wa
     st.AllowForceNext = false;
 
     RichEdit1->setFocus();
-    LogInsert(QStringLiteral("  ") + CommandStr + QLatin1Char('\t'), clBlack);
-    LogInsert(macro + QLatin1Char('\n'), clGray);
+    LogInsert(QStringLiteral("  ") + CommandStr + QLatin1Char('\t'), LogColor::Description);
+    LogInsert(macro + QLatin1Char('\n'), LogColor::Command);
     if (CommandStr == QLatin1String("Training tuner...")) {
         st.AllowForceNext = true;
         LogInsert(QStringLiteral("  Press Spacebar to stop training this segment & move to next "
                                  "frequency.\n"),
-                  clBlue);
+                  LogColor::Hint);
     }
     LogScrollToEnd(true);
 
@@ -155,7 +156,7 @@ void TForm1::TakeRadioOutput()
     LogInsert(QStringLiteral("  Reply: \t") +
                   EscapeControls(ElideForLog(frames.join(QString()), MaxReplyLogChars)) +
                   st.RadioOutput + QLatin1Char('\n'),
-              clGreen);
+              LogColor::Reply);
     LogScrollToEnd(true);
     if (answered)
         StopWatchingTimer();

@@ -34,7 +34,7 @@ void TForm1::AttemptConnection()
     }
     LogAppendLine(ConnectFailureLine(Client1.Host, error,
                                      Client1.LastFailure() == TcpClient::Failure::HostNotFound),
-                  clRed);
+                  LogColor::Notice);
     LogScrollToEnd();
     MessageDlg(QStringLiteral("Unable to connect via telnet to K4.  Please ensure the serial "
                               "number is correct, the K4 is on, and it's connected to the "
@@ -68,7 +68,7 @@ void TForm1::Client1Connected()
     m_linkShownClosed = false;
     m_carrierKeyed = false;
     ShowLinkState(true);
-    LogAppendLine(QStringLiteral("  Connected."), clBlack);
+    LogAppendLine(QStringLiteral("  Connected."), LogColor::Description);
     LogScrollToEnd();
     ConnectBtn->setEnabled(false);
     // The bands are fixed while a run is in progress.
@@ -81,7 +81,7 @@ void TForm1::Client1Disconnected()
     m_linkShownClosed = true;
     ShowLinkState(false);
     ConnectBtn->setEnabled(true);
-    LogAppendLine(QStringLiteral("  Disconnected."), clBlack);
+    LogAppendLine(QStringLiteral("  Disconnected."), LogColor::Description);
 }
 
 // The radio closed the link, or a write to it failed. The window shows it once per
@@ -106,14 +106,14 @@ void TForm1::LinkLost()
         LogAppendLine(QStringLiteral("  The link was lost while the radio was transmitting: the "
                                      "K4 may still be sending the TUNE carrier. Turn it off at "
                                      "the radio."),
-                      clRed);
+                      LogColor::Notice);
         LogScrollToEnd();
     }
     // What the run changed and can no longer put back, with the values to set by hand.
     const QString setBack = SetBackByHandLine(st.Unrestored, st);
     if (Running && !st.TestMode && !setBack.isEmpty()) {
         st.Unrestored = RadioChanges();
-        LogAppendLine(QStringLiteral("  ") + setBack, clRed);
+        LogAppendLine(QStringLiteral("  ") + setBack, LogColor::Notice);
         LogScrollToEnd();
     }
     // A dry run sends nothing and needs no link: it goes on.
@@ -169,6 +169,6 @@ void TForm1::Client1InputDropped()
     LogAppendLine(QStringLiteral("  The radio sent more than %1 KB that nobody asked for; what "
                                  "does not fit is dropped.")
                       .arg(TcpClient::MaxInput / 1024),
-                  clRed);
+                  LogColor::Notice);
     LogScrollToEnd();
 }

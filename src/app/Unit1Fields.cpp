@@ -92,7 +92,7 @@ bool TForm1::ReadSettings()
         LogAppendLine(QStringLiteral("  \"Quillmere.ini\" could not be read whole (a line in it "
                                      "is too long, or reading it failed); it will not be "
                                      "written over unless you change a setting."),
-                      clRed);
+                      LogColor::Notice);
     }
     return true;
 }

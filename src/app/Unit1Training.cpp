@@ -61,7 +61,7 @@ void TForm1::DecideRead(const QString &query)
         TakeRadioOutput();
     const QString warning = m_reads.Decide(query, st, st);
     if (!warning.isEmpty())
-        LogAppendLine(warning, clRed);
+        LogAppendLine(warning, LogColor::Notice);
 }
 
 void TForm1::ReadBandModeFrequency()
@@ -305,7 +305,7 @@ void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
             return;
         }
         if (!st.Quit)
-            LogAppendLine(QString(), clBlack);
+            LogAppendLine(QString(), LogColor::Description);
         IncrementProgress();
         ShowTimeLeft(i, stops - count + 1, true);
 
