@@ -18,10 +18,22 @@ struct RunSnapshot
     int morseSpeed = 0; // as the current band set it on the radio; the ID is paced by it
 };
 
+// What the radio reported before the run changed it, and what the run has changed on it
+// since: together they decide which of a band's commands and restores go out.
+struct RadioFindings : SavedRadioValues
+{
+    // Changed at some point of this run: put back after every later band too.
+    bool TuneLPChanged = false;
+    bool KeyerSpeedChanged = false;
+    bool VOXChanged = false;
+    RadioChanges Unrestored; // what the run changed on the radio and has not put back
+};
+
 // The main window's run state in one place, so a fresh window starts from a clean state.
-// The pacing flags (Quit, TestMode, ForceNext, AllowForceNext) come from PaceFlags and
-// the saved radio values (OldKeyerSpeed, OldTuneLP, OldVOX) from SavedRadioValues.
-struct RunState : PaceFlags, SavedRadioValues
+// The pacing flags (Quit, TestMode, ForceNext, AllowForceNext) come from PaceFlags, the
+// saved radio values (OldKeyerSpeed, OldTuneLP, OldVOX, ...) and what the run changed from
+// RadioFindings.
+struct RunState : PaceFlags, RadioFindings
 {
     int NumOfSegments = 0; // segments of the checked bands
     int NumOfWarnings = 0; // times the settings-change warning was accepted
@@ -29,9 +41,6 @@ struct RunState : PaceFlags, SavedRadioValues
     int pbPosition = 0;    // segments started in this run
     int pbMax = 0;         // segments planned
     bool RunOnce = false;  // a band was started in this program run
-    bool TuneLPChanged = false;
-    bool KeyerSpeedChanged = false;
-    bool VOXChanged = false;
     QString OldSerialNum; // serial number or address of the last connection attempt
     QString PreferredDir; // folder of the settings file
     QString LastCommand;  // the query whose reply is awaited
@@ -39,7 +48,6 @@ struct RunState : PaceFlags, SavedRadioValues
     QString PendingReply; // radio output not yet ended by ";"
     RunSnapshot Checked;  // the values the run in progress checked
     QList<int> Bands;     // its band-plan rows, in order, as checked when it started
-    RadioChanges Unrestored; // what the run changed on the radio and has not put back
 };
 
 const QString defaultWatts = QStringLiteral("30");
