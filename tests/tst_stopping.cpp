@@ -50,7 +50,7 @@ struct Stopper : Run
         if (lastCarrier >= 0)
             QVERIFY2(lines.indexOf(QStringLiteral("KY DE K1ABC;"), lastCarrier) > lastCarrier,
                      qPrintable(lines.join(' ')));
-        QVERIFY(!form()->Running);
+        QVERIFY(!form()->Running());
     }
 };
 

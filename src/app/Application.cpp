@@ -109,7 +109,7 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
     form.show();
     // Unless the disclaimer was declined (or cancelled by a signal) while the window was
     // being shown.
-    if (!form.Terminated)
+    if (!form.Terminated())
         result = QApplication::exec();
     AboutForm = nullptr;
     HelpForm = nullptr;

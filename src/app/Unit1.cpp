@@ -259,7 +259,7 @@ void TForm1::FormShow()
     if (!st.TestMode && MessageDlg(QString::fromLatin1(kDisclaimer), DlgType::Warning, mbYes | mbNo,
                                    this) == ModalResult::No) {
         // Declined: end before anything else is touched, the settings file included.
-        Terminated = true;
+        st.SetLife(RunLife::Closing);
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         return;
     }
@@ -282,13 +282,15 @@ void TForm1::FormShow()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // An abort is putting the radio's settings back: let it finish, then close.
-    if (m_terminating) {
-        m_closePending = true;
+    // A stopped run is putting the radio's settings back: let it finish; the window closes
+    // once the run has ended.
+    if (st.Life() == RunLife::Stopping) {
+        connect(this, &TForm1::ReturningToIdle, this, &QWidget::close,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
         event->ignore();
         return;
     }
-    if (!Terminated)
+    if (!Terminated())
         FormClose();
     event->accept();
 }
@@ -296,9 +298,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::FormClose()
 {
     Loading.stop();
-    // Closing in mid-run ends the run as Escape does: carrier off at once, the
+    // Closing in mid-run stops the run as Escape does: carrier off at once, the
     // identification it is owed, the radio's settings put back.
-    if (Running && !st.Quit)
+    if (st.Life() == RunLife::Running)
         TerminateProc();
     else if (Client1.Connected())
         SendStopTransmit();
@@ -313,10 +315,9 @@ void TForm1::FormClose()
     if (m_settingsRead)
         SaveSettings();
 
-    // A run may still be on the stack below this handler: make every further step of it
-    // a no-op, so nothing more is sent and no wait holds the program open.
-    st.Quit = true;
-    Terminated = true;
+    // A run may still be on the stack below this handler: nothing more of it is sent, and
+    // no wait holds the program open.
+    st.SetLife(RunLife::Closing);
     disconnect(&Client1, &TcpClient::disconnected, this, &TForm1::Client1Disconnected);
     disconnect(&Client1, &TcpClient::lost, this, &TForm1::LinkLost);
     Client1.Disconnect();
@@ -343,7 +344,7 @@ void TForm1::ShowInfoWindow(QDialog *window)
 {
     if (!window)
         return;
-    if (Running) {
+    if (Running()) {
         window->show();
         window->raise();
         window->activateWindow();
@@ -377,7 +378,9 @@ void TForm1::About1Click()
 // the dialog, and a cancelled step-by-step question aborts the run anyway.
 bool TForm1::EscapeAbortsRun(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_Escape || !Running || st.Quit ||
+    // Once the run is stopping the key goes where it would go (a drag's loop, say); in the
+    // log it changes nothing.
+    if (event->key() != Qt::Key_Escape || st.Life() != RunLife::Running ||
         QApplication::activeModalWidget())
         return false;
     TerminateProc();
@@ -388,11 +391,11 @@ void TForm1::keyPressEvent(QKeyEvent *event)
 {
     // The window's default and cancel buttons: Enter and Escape not taken by a field.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && TuneBtn->isEnabled() && !Running) {
+    if (enter && TuneBtn->isEnabled() && !Running()) {
         TuneBtn->click();
         return;
     }
-    if (event->key() == Qt::Key_Escape && ManualTuneBtn->isEnabled() && !Running) {
+    if (event->key() == Qt::Key_Escape && ManualTuneBtn->isEnabled() && !Running()) {
         ManualTuneBtn->click();
         return;
     }
@@ -408,7 +411,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         const bool leftByOperator = reason != Qt::ActiveWindowFocusReason &&
                                     reason != Qt::PopupFocusReason &&
-                                    reason != Qt::MenuBarFocusReason && !Running &&
+                                    reason != Qt::MenuBarFocusReason && !Running() &&
                                     static_cast<QWidget *>(watched)->isEnabled();
         if (leftByOperator) {
             if (watched == CallSign)
@@ -424,9 +427,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     // While the training buttons are enabled, Enter and Escape belong to them.
-    if (enter && TuneBtn->isEnabled() && !Running)
+    if (enter && TuneBtn->isEnabled() && !Running())
         return false;
-    if (key->key() == Qt::Key_Escape && ManualTuneBtn->isEnabled() && !Running)
+    if (key->key() == Qt::Key_Escape && ManualTuneBtn->isEnabled() && !Running())
         return false;
 
     if (watched == RichEdit1) {

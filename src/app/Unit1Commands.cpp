@@ -5,6 +5,7 @@
 #include "radio/Delay.h"
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
+#include "training/BandSteps.h"
 #include "util/Strings.h"
 
 #include <QScrollBar>
@@ -80,10 +81,16 @@ void TForm1::SendStopTransmit()
 
 bool TForm1::SendMessage(const QString &CommandStr, const QString &macro, int wait)
 {
-    // The link may have cut a carrier while this thread was held up; the run ends here
-    // then, before anything else goes out.
+    return SendPaced(CommandStr, macro, wait, st);
+}
+
+bool TForm1::SendPaced(const QString &CommandStr, const QString &macro, int wait,
+                       const PaceFlags &pace)
+{
+    // The link may have cut a carrier while this thread was held up; the run stops here
+    // then, before anything else of it goes out.
     TransmitTimedOut();
-    if (st.Quit)
+    if (pace.Quit)
         return false;
     st.ForceNext = false;
     st.AllowForceNext = false;
@@ -91,7 +98,7 @@ bool TForm1::SendMessage(const QString &CommandStr, const QString &macro, int wa
     RichEdit1->setFocus();
     LogInsert(QStringLiteral("  ") + CommandStr + QLatin1Char('\t'), LogColor::Description);
     LogInsert(macro + QLatin1Char('\n'), LogColor::Command);
-    if (CommandStr == QLatin1String("Training tuner...")) {
+    if (CommandStr == CarrierDescription) {
         st.AllowForceNext = true;
         LogInsert(QStringLiteral("  Press Spacebar to stop training this segment & move to next "
                                  "frequency.\n"),
@@ -102,7 +109,7 @@ bool TForm1::SendMessage(const QString &CommandStr, const QString &macro, int wa
     // A link that is gone ends the run through LinkLost; nothing is waited for then.
     if (!st.TestMode && !WriteToRadio(macro, PacedInterval(wait)))
         return false;
-    Delay(wait, st);
+    Delay(wait, pace);
     return true;
 }
 

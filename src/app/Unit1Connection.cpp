@@ -13,7 +13,7 @@
 
 void TForm1::AttemptConnection()
 {
-    if (Running)
+    if (Running())
         return;
     if (Client1.Connected())
         Client1.Disconnect();
@@ -49,7 +49,7 @@ void TForm1::AttemptConnection()
 
 void TForm1::ConnectBtnClick()
 {
-    if (Running)
+    if (Running())
         return;
     if (CallSign->text().isEmpty())
         MessageDlg(QStringLiteral("Please enter Call Sign first."), DlgType::Warning, mbOK, this);
@@ -72,7 +72,7 @@ void TForm1::Client1Connected()
     LogScrollToEnd();
     ConnectBtn->setEnabled(false);
     // The bands are fixed while a run is in progress.
-    if (!Running)
+    if (!Running())
         EnableCheckBoxes(true);
 }
 
@@ -111,24 +111,23 @@ void TForm1::LinkLost()
     }
     // What the run changed and can no longer put back, with the values to set by hand.
     const QString setBack = SetBackByHandLine(st.Unrestored, st);
-    if (Running && !st.TestMode && !setBack.isEmpty()) {
+    if (Running() && !st.TestMode && !setBack.isEmpty()) {
         st.Unrestored = RadioChanges();
         LogAppendLine(QStringLiteral("  ") + setBack, LogColor::Notice);
         LogScrollToEnd();
     }
-    // A dry run sends nothing and needs no link: it goes on.
-    const bool endsRun = Running && !st.Quit && !st.TestMode;
-    if (endsRun) {
-        st.Quit = true;
-        ResetCheckBoxesButtons();
-    }
+    // A dry run sends nothing and needs no link: it goes on. Any other run stops, and the
+    // wait in progress and the walk over its steps end once this returns.
+    const bool endsRun = Running() && !st.TestMode && firstNotice;
+    if (endsRun && st.Life() == RunLife::Running)
+        st.SetLife(RunLife::Stopping);
     if (endsRun || (firstNotice && awaitingReply))
         MessageDlg(kLinkDownText, DlgType::Error, mbOK, this);
 }
 
 void TForm1::SerialNumberChange()
 {
-    if (Running)
+    if (Running())
         return;
     if (!SerialNumber->text().isEmpty() && !CallSign->text().isEmpty())
         ConnectBtn->setEnabled(true);
@@ -136,7 +135,7 @@ void TForm1::SerialNumberChange()
 
 void TForm1::SerialNumberExit()
 {
-    if (Running)
+    if (Running())
         return;
     const QString serial = SerialNumber->text();
     const QString call = CallSign->text();
@@ -155,7 +154,7 @@ void TForm1::SerialNumberExit()
 
 void TForm1::SerialNumberKeyPress(QChar &Key)
 {
-    if (Key != QChar(13) || Running)
+    if (Key != QChar(13) || Running())
         return;
     Watts->setFocus(Qt::TabFocusReason);
     // Offscreen or inactive windows get no focus events: leave the field explicitly then.

@@ -15,7 +15,7 @@
 void TForm1::CallSignExit()
 {
     // The run identifies with the call sign it checked; see ConnectBtnClick.
-    if (Running)
+    if (Running())
         return;
     // Every blank goes: the call sign is sent in Morse as the station's identification.
     const QString tidy = TidyCallSign(CallSign->text());

@@ -56,7 +56,7 @@ void TForm1::RecolourForTheme()
 
 void TForm1::SaveLog1Click()
 {
-    if (Running)
+    if (Running())
         return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString suggested = QDir(folder).filePath(

@@ -29,12 +29,32 @@ struct RadioFindings : SavedRadioValues
     RadioChanges Unrestored; // what the run changed on the radio and has not put back
 };
 
+// The life of a training run, one state for the whole window.
+enum class RunLife
+{
+    Idle,     // no run: the window takes settings and starts runs
+    Running,  // a run is taking its steps
+    Stopping, // the run was stopped (abort, lost link, a carrier cut by the link): it puts
+              // the radio back and leaves at its next step; the window shows the run until
+              // the handler that started it has ended it
+    Closing   // the window is closing: nothing of a run goes out any more
+};
+
 // The main window's run state in one place, so a fresh window starts from a clean state.
 // The pacing flags (Quit, TestMode, ForceNext, AllowForceNext) come from PaceFlags, the
 // saved radio values (OldKeyerSpeed, OldTuneLP, OldVOX, ...) and what the run changed from
 // RadioFindings.
 struct RunState : PaceFlags, RadioFindings
 {
+    RunLife Life() const { return m_life; }
+    // Also sets the pacing code's Quit, which is never set otherwise: a wait of the run ends
+    // at once, and nothing more of it is sent, once it is stopping or closing.
+    void SetLife(RunLife life)
+    {
+        m_life = life;
+        Quit = life == RunLife::Stopping || life == RunLife::Closing;
+    }
+
     int NumOfSegments = 0; // segments of the checked bands
     int NumOfWarnings = 0; // times the settings-change warning was accepted
     int WatchCounter = 0;  // reset per awaited reply
@@ -48,6 +68,9 @@ struct RunState : PaceFlags, RadioFindings
     QString PendingReply; // radio output not yet ended by ";"
     RunSnapshot Checked;  // the values the run in progress checked
     QList<int> Bands;     // its band-plan rows, in order, as checked when it started
+
+private:
+    RunLife m_life = RunLife::Idle;
 };
 
 const QString defaultWatts = QStringLiteral("30");
