@@ -397,7 +397,7 @@ void DesktopTest::menuKeys()
     QSignalSpy closing(form.Exit1, &QAction::triggered);
     QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(closing.count(), 1);
-    QVERIFY(form.Terminated);
+    QVERIFY(form.Terminated());
     QVERIFY(!form.isVisible());
 }
 

@@ -422,7 +422,7 @@ void FieldsTest::decliningTheDisclaimerWritesNothing()
     {
         WindowUnderTest w;
         w.form->show();
-        QVERIFY(w.form->Terminated);
+        QVERIFY(w.form->Terminated());
         w.form->close();
         QTest::qWait(100);
         QCOMPARE(w.radio.clientCount(), 0);

@@ -32,8 +32,8 @@ void SaveLogTest::writesThePlainTextAsUtf8()
 {
     DialogRecorder dialogs;
     TForm1 form;
-    form.LogInsert(QStringLiteral("  Setting band to 30m band.\tBN4;\n"), TForm1::clBlack);
-    form.LogInsert(QStringLiteral("  Réponse \u00b5\n"), TForm1::clGreen);
+    form.LogInsert(QStringLiteral("  Setting band to 30m band.\tBN4;\n"), LogColor::Description);
+    form.LogInsert(QStringLiteral("  Réponse \u00b5\n"), LogColor::Reply);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.txt"));
     QVERIFY(form.SaveLogTo(path));
@@ -59,7 +59,7 @@ void SaveLogTest::aFolderThatCannotBeWrittenIsReported()
 void SaveLogTest::throughTheFileDialog()
 {
     TForm1 form;
-    form.LogInsert(QStringLiteral("  Connected.\n"), TForm1::clBlack);
+    form.LogInsert(QStringLiteral("  Connected.\n"), LogColor::Description);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kept.txt"));
 
@@ -126,7 +126,7 @@ void SaveLogTest::controlBytesFromTheRadioAreEscaped()
     form->GetRadioResponse(QStringLiteral("Requesting CW keyer speed."), QStringLiteral("KS;"),
                            500);
     QVERIFY(QTest::qWaitFor([&] { return !form->Watching.isActive(); }, 30000));
-    form->LogAppendLine(QStringLiteral("Last line."), TForm1::clRed);
+    form->LogAppendLine(QStringLiteral("Last line."), LogColor::Notice);
 
     // The answer behind the junk still counts, and every byte of the junk is visible.
     QCOMPARE(form->st.OldKeyerSpeed, QStringLiteral("20"));

@@ -55,7 +55,7 @@ int runChild(const QString &scenario, quint16 port)
                 return;
             }
             const QString log = form.RichEdit1->toPlainText();
-            if (!form.Running && log.contains("Connected.") && !form.CheckBox(5)->isChecked()) {
+            if (!form.Running() && log.contains("Connected.") && !form.CheckBox(5)->isChecked()) {
                 form.CheckBox(5)->setChecked(true);
                 QTimer::singleShot(0, form.TuneBtn, &QPushButton::click);
             }

@@ -50,7 +50,7 @@ struct Stopper : Run
         if (lastCarrier >= 0)
             QVERIFY2(lines.indexOf(QStringLiteral("KY DE K1ABC;"), lastCarrier) > lastCarrier,
                      qPrintable(lines.join(' ')));
-        QVERIFY(!form()->Running);
+        QVERIFY(!form()->Running());
     }
 };
 
@@ -447,7 +447,7 @@ void StoppingTest::linkLostDuringTheSetUpNamesWhatToSetBack()
         QVERIFY2(log.contains(setBack + '\n'), qPrintable(log));
         const QTextCursor found = run.form()->RichEdit1->document()->find(setBack.trimmed());
         QCOMPARE(found.charFormat().foreground().color(),
-                 run.form()->LogTextColor(TForm1::clRed));
+                 run.form()->LogTextColor(LogColor::Notice));
     }
     QCOMPARE(run.dialogs.count(kLinkLost), 1);
     QVERIFY(windowIsIdle(run.form()));

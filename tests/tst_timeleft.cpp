@@ -1,16 +1,33 @@
-// The time left of a run: the arithmetic of the pauses still to come, and the countdown the
-// progress group shows during a run against the simulated radio.
+// The time left of a run: the pauses still to come as the bands' tables count them, the
+// countdown the progress group shows during a run against the simulated radio, and that a
+// run waits, band by band, what the table counts.
 
 #include "app/SpinEdit.h"
 #include "radio/Delay.h"
 #include "radio/Morse.h"
 #include "support/TrainingRun.h"
+#include "training/BandPlan.h"
 #include "training/TimeLeft.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+
+namespace {
+
+// The rows of `steps` from stop `from` on: 0 for the band's set-up too, past its last stop
+// for its wrap-up alone.
+QList<BandStep> fromStop(const QList<BandStep> &steps, int from)
+{
+    for (qsizetype k = 0; k < steps.size(); ++k) {
+        if (from == 0 || steps[k].stop >= from || steps[k].kind == StepKind::BandEnd)
+            return steps.mid(k);
+    }
+    return {};
+}
+
+} // namespace
 
 class TimeLeftTest : public QObject
 {
@@ -23,47 +40,58 @@ private slots:
     void identificationPause_data();
     void identificationPause();
     void countsDownDuringARun();
+    void everyBandWaitsWhatItsTableCounts();
 };
 
 void TimeLeftTest::pausesStillToCome_data()
 {
     QTest::addColumn<int>("seconds");
-    QTest::addColumn<int>("ident");
-    QTest::addColumn<bool>("setUpDone");
-    QTest::addColumn<int>("stopsLeft");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("wpm");
+    QTest::addColumn<int>("band");        // the band in progress
+    QTest::addColumn<QList<int>>("only"); // its stops the run takes; empty for all
+    QTest::addColumn<int>("from");        // its first stop still to come (0: its set-up too)
     QTest::addColumn<QList<int>>("laterBands");
     QTest::addColumn<qint64>("ms");
     // One stop: 1 s frequency, the TUNE seconds, 1 s unkey, the ID pause, 1 s unlock.
     // A band: 5 s of set-up before its stops, 2.5 s of wrap-up after them; the run: 3 s
     // for band, mode and VFO A at its end.
-    QTest::newRow("30 m whole, 15 s")
-        << 15 << 4500 << false << 2 << QList<int>{} << qint64(5000 + 2 * 22500 + 2500 + 3000);
-    QTest::newRow("30 m, last stop")
-        << 15 << 4500 << true << 1 << QList<int>{} << qint64(22500 + 2500 + 3000);
+    QTest::newRow("30 m whole, 15 s") << 15 << "K1ABC" << 24 << 5 << QList<int>{} << 0
+                                      << QList<int>{} << qint64(5000 + 2 * 22500 + 2500 + 3000);
+    QTest::newRow("30 m, last stop") << 15 << "K1ABC" << 24 << 5 << QList<int>{} << 2
+                                     << QList<int>{} << qint64(22500 + 2500 + 3000);
     QTest::newRow("only the wrap-up")
-        << 15 << 4500 << true << 0 << QList<int>{} << qint64(2500 + 3000);
-    QTest::newRow("slow ID, 24 s")
-        << 24 << 6100 << true << 3 << QList<int>{} << qint64(3 * 33100 + 2500 + 3000);
+        << 15 << "K1ABC" << 24 << 5 << QList<int>{} << 3 << QList<int>{} << qint64(2500 + 3000);
+    const int slowIdent = IdentificationPauseMs(QStringLiteral("VE3/K1ABC"), 10);
+    QTest::newRow("slow ID, 24 s, 17 m from its third stop")
+        << 24 << "VE3/K1ABC" << 10 << 7 << QList<int>{} << 3 << QList<int>{}
+        << qint64(3 * (27000 + slowIdent) + 2500 + 3000);
     QTest::newRow("bands to come")
-        << 10 << 4500 << true << 1 << QList<int>{5, 2}
-        << qint64(17500 + 2500 + (5000 + 5 * 17500 + 2500) + (5000 + 2 * 17500 + 2500) + 3000);
+        << 10 << "K1ABC" << 24 << 5 << QList<int>{} << 2 << QList<int>{7, 9}
+        << qint64(17500 + 2500 + (5000 + 5 * 17500 + 2500) + (5000 + 6 * 17500 + 2500) + 3000);
+    QTest::newRow("chosen stops of 12 m") << 15 << "K1ABC" << 24 << 9 << QList<int>{2, 5} << 0
+                                          << QList<int>{} << qint64(5000 + 2 * 22500 + 2500 + 3000);
 }
 
 void TimeLeftTest::pausesStillToCome()
 {
     QFETCH(int, seconds);
-    QFETCH(int, ident);
-    QFETCH(bool, setUpDone);
-    QFETCH(int, stopsLeft);
+    QFETCH(QString, call);
+    QFETCH(int, wpm);
+    QFETCH(int, band);
+    QFETCH(QList<int>, only);
+    QFETCH(int, from);
     QFETCH(QList<int>, laterBands);
     QFETCH(qint64, ms);
-    RunTimeLeft left;
-    left.secondsPerStop = seconds;
-    left.identPauseMs = ident;
-    left.setUpDone = setUpDone;
-    left.stopsLeft = stopsLeft;
-    left.laterBands = laterBands;
-    QCOMPARE(left.Milliseconds(), ms);
+    const RunSnapshot checked{call, 30, seconds, wpm};
+    QList<BandStep> steps = BandSteps(checked, band, QString(), {}, laterBands.isEmpty());
+    if (!only.isEmpty())
+        steps.removeIf(
+            [&](const BandStep &step) { return step.stop != 0 && !only.contains(step.stop); });
+    qint64 left = PausesMs(fromStop(steps, from));
+    for (int later : laterBands)
+        left += PausesMs(BandSteps(checked, later, QString(), {}, later == laterBands.last()));
+    QCOMPARE(left, ms);
 }
 
 void TimeLeftTest::text_data()
@@ -113,11 +141,9 @@ void TimeLeftTest::countsDownDuringARun()
     run.check({5, 7}); // 30 m (2 stops), then 17 m (5 stops)
     QVERIFY(!form->TimeLeftLabel->isVisibleTo(form));
 
-    RunTimeLeft whole;
-    whole.secondsPerStop = 10;
-    whole.identPauseMs = 4500;
-    whole.stopsLeft = 2;
-    whole.laterBands = {5};
+    const RunSnapshot checked{QStringLiteral("K1ABC"), 30, 10, 24};
+    const qint64 whole = PausesMs(BandSteps(checked, 5, QStringLiteral("30m"), {}, false)) +
+                         PausesMs(BandSteps(checked, 7, QStringLiteral("17m"), {}, true));
     QString first;
     QStringList seen;
     auto *watch = new QTimer(form);
@@ -135,7 +161,7 @@ void TimeLeftTest::countsDownDuringARun()
     watch->stop();
 
     // The whole run, paced as the test paces every wait.
-    QCOMPARE(first, TimeLeftText(PacedInterval(int(whole.Milliseconds()))));
+    QCOMPARE(first, TimeLeftText(PacedInterval(int(whole))));
     // Counting down, second by second, never up by more than a re-estimate's slack.
     QVERIFY2(seen.size() >= 4, qPrintable(seen.join(QStringLiteral(" | "))));
     QTime previous = QTime::fromString(seen.first().mid(11), QStringLiteral("m:ss"));
@@ -147,6 +173,39 @@ void TimeLeftTest::countsDownDuringARun()
     // And near nothing by the end.
     QVERIFY2(previous <= QTime(0, 0, 1), qPrintable(seen.last()));
     QVERIFY(!form->TimeLeftLabel->isVisibleTo(form));
+}
+
+// Every band of the plan on a radio whose settings all differ from the run's, so every
+// command and restore of its table goes out: the run takes the table's steps, and waits
+// what the time left counts for the band.
+void TimeLeftTest::everyBandWaitsWhatItsTableCounts()
+{
+    Run run;
+    QVERIFY(run.connectAndForget());
+    SetDelayDivisorForTests(1000); // 155 stops
+    for (int band = 1; band <= BandCount; ++band)
+        run.form()->CheckBox(band)->setChecked(true);
+    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
+
+    QList<QList<Step>> bands;
+    for (const Step &step : std::as_const(run.steps)) {
+        if (step.first.startsWith(QStringLiteral("Setting band to ")))
+            bands << QList<Step>();
+        if (!bands.isEmpty())
+            bands.last() << step;
+    }
+    QCOMPARE(bands.size(), BandCount);
+    RadioFindings found = foundOn(radioWith(20, 10, false));
+    for (int band = 1; band <= BandCount; ++band) {
+        const QString caption = run.form()->CheckBox(band)->text();
+        const bool last = band == BandCount;
+        QCOMPARE(bands[band - 1], bandTranscript(band, caption, found, last));
+        qint64 waited = 0;
+        for (const Step &step : std::as_const(bands[band - 1]))
+            waited += step.second;
+        QCOMPARE(waited, PausesMs(BandSteps(defaultFields(), band, caption, {}, last)));
+    }
 }
 
 QTEST_MAIN(TimeLeftTest)

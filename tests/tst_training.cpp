@@ -77,7 +77,7 @@ void TrainingTest::oneBandChangesAndRestoresTheRadio()
                             {"Setting TUNE LP level to 30 watts.\tME0069.0030;", 500},
                             {"Requesting VOX setting.\tVXC;", 500},
                             {"Turning on VOX.\tVXC1;", 500}};
-    expected << stopSteps("10.110", "10110") << stopSteps("10.130", "10130");
+    expected << stopSteps(5, 1) << stopSteps(5, 2);
     expected << Step{"\t", 500} << Step{"Restoring keyer speed to 20 WPM.\tKS020;", 500}
              << Step{"Restoring TUNE LP level to 10 watts.\tME0069.0010;", 500}
              << Step{"Restoring VOX setting to Off.\tVXC0;", 500};
@@ -177,7 +177,7 @@ void TrainingTest::stepByStepCancel()
     QTRY_COMPARE_WITH_TIMEOUT(run.wire(), wire, 30000);
     QCOMPARE(run.dialogs.count(question), 1);
     QVERIFY(windowIsIdle(run.form()));
-    QVERIFY(run.form()->st.Quit);
+    QCOMPARE(run.form()->st.Life(), RunLife::Idle);
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -312,7 +312,7 @@ void TrainingTest::linkDropsInTheMiddleOfABand()
     QCOMPARE(run.w.log().count("  Disconnected."), 1);
     QVERIFY(run.form()->ConnectBtn->isEnabled());
     QVERIFY(windowIsIdle(run.form()));
-    QVERIFY(!run.form()->Running);
+    QVERIFY(!run.form()->Running());
     // Nothing was waited for after the link was found gone.
     const int lostAt = run.w.log().indexOf("  Disconnected.");
     QVERIFY(lostAt > 0);
@@ -340,7 +340,7 @@ void TrainingTest::refusesAnInvalidCallSign()
     QCOMPARE(run.dialogs.texts(), QStringList{"Not a valid call sign."});
     QTest::qWait(100);
     QVERIFY(run.w.radio.received().isEmpty());
-    QVERIFY(!run.form()->Running);
+    QVERIFY(!run.form()->Running());
 }
 
 void TrainingTest::outOfRangeFieldsAreClamped()
@@ -457,7 +457,7 @@ void TrainingTest::refusedWithoutALink()
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QCOMPARE(run.dialogs.texts(), QStringList{kLinkLost});
-    QVERIFY(!run.form()->Running);
+    QVERIFY(!run.form()->Running());
     QVERIFY(!run.w.log().contains("DONE."));
 }
 
@@ -513,7 +513,7 @@ void TrainingTest::closingDuringAnAbortLetsTheRestoreFinish()
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     WhenLogShows(run.form(), "Restoring keyer speed", [&] { run.form()->close(); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    QTRY_VERIFY_WITH_TIMEOUT(run.form()->Terminated, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.form()->Terminated(), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(run.w.radio.tuneLp(), 10, 30000);
     QVERIFY(!run.w.radio.vox());
     QCOMPARE(run.w.radio.keyerSpeed(), 20);
@@ -589,7 +589,7 @@ void TrainingTest::unreadValuesAreNamedInRed()
     QCOMPARE(log.count(QStringLiteral("it will not be restored")), warnings.size());
     for (const QString &warning : warnings) {
         QCOMPARE(log.count(warning), 1);
-        QCOMPARE(logColourOf(run.form(), warning), run.form()->LogTextColor(TForm1::clRed));
+        QCOMPARE(logColourOf(run.form(), warning), run.form()->LogTextColor(LogColor::Notice));
     }
 
     // Only what was read goes back: after the last stop's unlock come the restores alone.

@@ -63,7 +63,7 @@ void WindowsTerminationTest::sessionEndDuringTuneClosesBeforeAnswering()
     WhenLogShows(run.form(), "Training tuner...", [&] {
         QVERIFY(!run.termination.nativeEventFilter("windows_generic_MSG", SessionEndMessage(),
                                                    nullptr));
-        closedBeforeAnswer = run.form()->Terminated && !run.form()->isVisible();
+        closedBeforeAnswer = run.form()->Terminated() && !run.form()->isVisible();
         savedBeforeAnswer = run.settingsFile();
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
@@ -87,14 +87,14 @@ void WindowsTerminationTest::consoleControlClosesFromTheUserInterfaceThread()
 {
     ShownWindow window;
     QVERIFY(window.termination.isInstalled());
-    QVERIFY(!window.form()->Terminated);
+    QVERIFY(!window.form()->Terminated());
     window.form()->Watts->setText(QStringLiteral("25"));
     RaiseConsoleControl();
     // Nothing was touched on the system's thread: the close waits for the event loop.
     QVERIFY(window.form()->isVisible());
     QTRY_VERIFY(!window.form()->isVisible());
     // Closed the normal way, which writes the settings file.
-    QVERIFY(window.form()->Terminated);
+    QVERIFY(window.form()->Terminated());
     QVERIFY(window.settingsFile().startsWith("K1ABC\r\n\r\n25\r\n"));
 }
 

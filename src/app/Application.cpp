@@ -84,7 +84,6 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
     }
 
     TForm1 form;
-    Form1 = &form;
     TAboutForm about(&form);
     AboutForm = &about;
     THelpForm help(&form);
@@ -110,11 +109,10 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
     form.show();
     // Unless the disclaimer was declined (or cancelled by a signal) while the window was
     // being shown.
-    if (!form.Terminated)
+    if (!form.Terminated())
         result = QApplication::exec();
     AboutForm = nullptr;
     HelpForm = nullptr;
     ReleaseNotesForm = nullptr;
-    Form1 = nullptr;
     return result;
 }

@@ -9,7 +9,6 @@
 #include "info/Help.h"
 #include "info/ReleaseNotes.h"
 #include "info/ScreenFit.h"
-#include "training/BandPlan.h"
 #include "util/Contrast.h"
 
 #include <QApplication>
@@ -24,8 +23,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextEdit>
-
-TForm1 *Form1 = nullptr;
 
 const QColor TForm1::StatusRed(0xFF, 0x00, 0x00);
 const QColor TForm1::StatusGreen(0x00, 0x80, 0x00);
@@ -102,8 +99,6 @@ TForm1::~TForm1()
 {
     if (auto *app = qobject_cast<QuillmereApplication *>(qApp))
         app->SetFirstLookAtKeys({});
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 // What the form file cannot say: icons from the style, the parts of the progress track,
@@ -140,11 +135,13 @@ void TForm1::setUpWindow()
     const qreal fontScale =
         RichEdit1->font().pointSizeF() > 0 ? RichEdit1->font().pointSizeF() / 8.0 : 1.0;
     RichEdit1->setTabStopDistance(158.0 * fontScale * RichEdit1->logicalDpiX() / 72.0);
-    LogAppendLine(QStringLiteral("  Waiting to connect..."), clBlack);
+    LogAppendLine(QStringLiteral("  Waiting to connect..."), LogColor::Description);
     RecolourForTheme();
 
-    for (int n = 1; n <= BandCount; ++n)
-        connect(CheckBox(n), &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    m_bandBoxes = {CheckBox1, CheckBox2, CheckBox3, CheckBox4,  CheckBox5, CheckBox6,
+                   CheckBox7, CheckBox8, CheckBox9, CheckBox10, CheckBox11};
+    for (QCheckBox *box : std::as_const(m_bandBoxes))
+        connect(box, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
     for (QPushButton *button : {TuneBtn, ManualTuneBtn})
         connect(button, &QPushButton::clicked, this, [this, button] { TuneBtnClick(button); });
     for (QWidget *field : {static_cast<QWidget *>(CallSign), static_cast<QWidget *>(SerialNumber),
@@ -216,13 +213,13 @@ void TForm1::ShowLinkState(bool connected)
 
 QCheckBox *TForm1::CheckBox(int n) const
 {
-    return findChild<QCheckBox *>(QStringLiteral("CheckBox%1").arg(n));
+    return m_bandBoxes.at(n - 1);
 }
 
 void TForm1::EnableCheckBoxes(bool state)
 {
-    for (int n = 1; n <= BandCount; ++n)
-        CheckBox(n)->setEnabled(state);
+    for (QCheckBox *box : std::as_const(m_bandBoxes))
+        box->setEnabled(state);
 }
 
 bool TForm1::DryRunRequested(const QStringList &arguments)
@@ -262,7 +259,7 @@ void TForm1::FormShow()
     if (!st.TestMode && MessageDlg(QString::fromLatin1(kDisclaimer), DlgType::Warning, mbYes | mbNo,
                                    this) == ModalResult::No) {
         // Declined: end before anything else is touched, the settings file included.
-        Terminated = true;
+        st.SetLife(RunLife::Closing);
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         return;
     }
@@ -285,13 +282,15 @@ void TForm1::FormShow()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // An abort is putting the radio's settings back: let it finish, then close.
-    if (m_terminating) {
-        m_closePending = true;
+    // A stopped run is putting the radio's settings back: let it finish; the window closes
+    // once the run has ended.
+    if (st.Life() == RunLife::Stopping) {
+        connect(this, &TForm1::ReturningToIdle, this, &QWidget::close,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
         event->ignore();
         return;
     }
-    if (!Terminated)
+    if (!Terminated())
         FormClose();
     event->accept();
 }
@@ -299,9 +298,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::FormClose()
 {
     Loading.stop();
-    // Closing in mid-run ends the run as Escape does: carrier off at once, the
+    // Closing in mid-run stops the run as Escape does: carrier off at once, the
     // identification it is owed, the radio's settings put back.
-    if (Running && !st.Quit)
+    if (st.Life() == RunLife::Running)
         TerminateProc();
     else if (Client1.Connected())
         SendStopTransmit();
@@ -316,10 +315,9 @@ void TForm1::FormClose()
     if (m_settingsRead)
         SaveSettings();
 
-    // A run may still be on the stack below this handler: make every further step of it
-    // a no-op, so nothing more is sent and no wait holds the program open.
-    st.Quit = true;
-    Terminated = true;
+    // A run may still be on the stack below this handler: nothing more of it is sent, and
+    // no wait holds the program open.
+    st.SetLife(RunLife::Closing);
     disconnect(&Client1, &TcpClient::disconnected, this, &TForm1::Client1Disconnected);
     disconnect(&Client1, &TcpClient::lost, this, &TForm1::LinkLost);
     Client1.Disconnect();
@@ -346,7 +344,7 @@ void TForm1::ShowInfoWindow(QDialog *window)
 {
     if (!window)
         return;
-    if (Running) {
+    if (Running()) {
         window->show();
         window->raise();
         window->activateWindow();
@@ -380,7 +378,9 @@ void TForm1::About1Click()
 // the dialog, and a cancelled step-by-step question aborts the run anyway.
 bool TForm1::EscapeAbortsRun(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_Escape || !Running || st.Quit ||
+    // Once the run is stopping the key goes where it would go (a drag's loop, say); in the
+    // log it changes nothing.
+    if (event->key() != Qt::Key_Escape || st.Life() != RunLife::Running ||
         QApplication::activeModalWidget())
         return false;
     TerminateProc();
@@ -391,11 +391,11 @@ void TForm1::keyPressEvent(QKeyEvent *event)
 {
     // The window's default and cancel buttons: Enter and Escape not taken by a field.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && TuneBtn->isEnabled() && !Running) {
+    if (enter && TuneBtn->isEnabled() && !Running()) {
         TuneBtn->click();
         return;
     }
-    if (event->key() == Qt::Key_Escape && ManualTuneBtn->isEnabled() && !Running) {
+    if (event->key() == Qt::Key_Escape && ManualTuneBtn->isEnabled() && !Running()) {
         ManualTuneBtn->click();
         return;
     }
@@ -411,7 +411,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         const bool leftByOperator = reason != Qt::ActiveWindowFocusReason &&
                                     reason != Qt::PopupFocusReason &&
-                                    reason != Qt::MenuBarFocusReason && !Running &&
+                                    reason != Qt::MenuBarFocusReason && !Running() &&
                                     static_cast<QWidget *>(watched)->isEnabled();
         if (leftByOperator) {
             if (watched == CallSign)
@@ -427,9 +427,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     // While the training buttons are enabled, Enter and Escape belong to them.
-    if (enter && TuneBtn->isEnabled() && !Running)
+    if (enter && TuneBtn->isEnabled() && !Running())
         return false;
-    if (key->key() == Qt::Key_Escape && ManualTuneBtn->isEnabled() && !Running)
+    if (key->key() == Qt::Key_Escape && ManualTuneBtn->isEnabled() && !Running())
         return false;
 
     if (watched == RichEdit1) {

@@ -4,12 +4,14 @@
 #include "app/TaskbarProgress.h"
 #include "radio/TcpClient.h"
 #include "radio/ValueReads.h"
+#include "training/BandSteps.h"
 #include "training/RunState.h"
 #include "ui_Unit1.h"
 #include "util/SettingsFile.h"
 
 #include <QColor>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QMainWindow>
 #include <QTextFormat>
 #include <QTimer>
@@ -26,15 +28,23 @@ class QScrollArea;
 //
 // Everything here runs on the user-interface thread; only the link's socket and its
 // transmit guard have a thread of their own (TcpClient), so a carrier ends on time even
-// while this thread is held. A training run is one click handler that runs for minutes;
-// it stays responsive because every pause is a Delay that processes events, so the
-// reply-watch timers, the log's Escape and space keys and the menu run nested inside it.
-// The run state lives in `st`, one struct, so a new window starts clean.
+// while this thread is held. A training run is one click handler (TuneBtnClick) that runs
+// for minutes; it stays responsive because every pause is a Delay that processes events,
+// so the reply-watch timers, the log's Escape and space keys and the menu run nested
+// inside it. The run state lives in `st`, one struct, so a new window starts clean; the
+// run's life is one state in it (RunLife), and the run has one end, in the handler that
+// started it (EndRun): an abort, a lost link or a close only stop the radio and set that
+// state, and the walk over the band's steps leaves at its next step.
 //
-// The controls and their layout live in the form file Unit1.ui. The member definitions
-// are split by concern: Unit1.cpp (setting the window up, show and close), Unit1Connection.cpp,
-// Unit1Commands.cpp (sending, waiting, replies), Unit1Training.cpp, Unit1Abort.cpp, Unit1Fields.cpp
-// (call sign, Enter walk, settings).
+// The controls and their layout live in the form file Unit1.ui; the band and stop steps a
+// run walks are data (training/BandSteps.h). Where the members are defined:
+//   Unit1.cpp            setting the window up, show and close, Escape from anywhere
+//   Unit1Connection.cpp  the link, the status light, a link the radio closed
+//   Unit1Commands.cpp    the log's lines, sending and pacing, the radio's answers
+//   Unit1Training.cpp    the run: its start and its one end, walking a band's steps
+//   Unit1Abort.cpp       abort, skip, putting the radio back, the window back to idle
+//   Unit1Fields.cpp      call sign, Enter walk, settings file
+//   Unit1Log.cpp         the log's colours in the theme, saving the log
 class TForm1 : public QMainWindow, public Ui_TForm1
 {
     Q_OBJECT
@@ -62,9 +72,10 @@ public:
 
     // The program is ending: the disclaimer was declined (nothing is saved then) or the
     // window was closed.
-    bool Terminated = false;
-    // True from the preparation of a training run until the window is idle again.
-    bool Running = false;
+    bool Terminated() const { return st.Life() == RunLife::Closing; }
+    // From the preparation of a training run until the window is idle again, the run's
+    // stopping included; not once the window is closing.
+    bool Running() const { return st.Life() == RunLife::Running || st.Life() == RunLife::Stopping; }
 
     // Window (Unit1.cpp)
     // A dry run is asked for by the first argument "test", exactly (case counts).
@@ -97,6 +108,7 @@ public:
     void SerialNumberKeyPress(QChar &Key);
 
     // Commands, waits and replies (Unit1Commands.cpp)
+    // A step of the run: logged, written and paced. Nothing once the run is stopping.
     // True when the line went out (or, in a dry run, would have).
     bool SendMessage(const QString &CommandStr, const QString &macro, int wait);
     void GetRadioResponse(const QString &CommandStr, const QString &MacroStr, int Delayms);
@@ -123,10 +135,13 @@ public:
     void TuneBtnClick(QObject *Sender);
     void CheckBox1Click();
     void IncrementProgress();
-    // Shows the time the rest of the run takes, from band `i` on with `stopsLeft` of its
-    // stops to come, and counts it down from here.
-    void ShowTimeLeft(int i, int stopsLeft, bool setUpDone);
+    // Shows the time the rest of the run takes, `stepsLeft` of band `band` and then every
+    // later band of the run, and counts it down from here.
+    void ShowTimeLeft(int band, const QList<BandStep> &stepsLeft);
     void CountDownTimer();
+    // What the window enables, disables and shows while a run is in progress, or back once
+    // it is over.
+    void SetRunControls(bool running);
 
     // Abort, skip and restore (Unit1Abort.cpp)
     void RichEdit1KeyPress(QChar &Key);
@@ -134,13 +149,15 @@ public:
     // key taken.
     bool EscapeAbortsRun(QKeyEvent *event);
     void TerminateProc();
-    // The link cut a transmission that ran past its time: logged, and the run ends as an
+    // The link cut a transmission that ran past its time: logged, and the run stops as an
     // abort does after its stop line.
     void TransmitTimedOut();
     void ForceNextProc();
-    // Keyer speed, TUNE LP and VOX; with `wholeRun` (after the last band, and on every
-    // stop path) then also band, mode and VFO A as they were before the run.
-    void RestoreRadioSettings(bool wholeRun);
+    // A stopped run puts back keyer speed, TUNE LP and VOX, then band, mode and VFO A as
+    // they were before the run, each line with its whole pause.
+    void RestoreRadioSettings();
+    // The window back to idle: at the end of every run, once; and for the log's Escape
+    // before any run.
     void ResetCheckBoxesButtons();
 
     // Call sign, Enter walk and settings file (Unit1Fields.cpp)
@@ -156,13 +173,6 @@ public:
     // The five fields as the settings file keeps them.
     SettingsValues FieldValues() const;
 
-    // Log colours by meaning: descriptions, commands, replies, hints, abort and skip
-    // notices. The shade of each follows the log's background (LogColors.h).
-    static constexpr LogColor clBlack = LogColor::Description;
-    static constexpr LogColor clGray = LogColor::Command;
-    static constexpr LogColor clGreen = LogColor::Reply;
-    static constexpr LogColor clBlue = LogColor::Hint;
-    static constexpr LogColor clRed = LogColor::Notice;
     // The connection light: red and green in every theme, with words beside it.
     static const QColor StatusRed, StatusGreen;
     // The shade of StatusRed or StatusGreen the light shows on its panel in this theme.
@@ -170,6 +180,11 @@ public:
     // Makes the window fit the available area of its screen (see ScreenFit.h); where even
     // its least size does not, the controls scroll. Done whenever the window is shown.
     void FitIntoScreen();
+
+signals:
+    // The window is going back to idle (ResetCheckBoxesButtons); a close asked for while a
+    // run was stopping waits for it.
+    void ReturningToIdle();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -188,38 +203,57 @@ private:
     // A line that keys the radio may keep it keyed for `keyedMs` (and a margin): then the
     // link ends the transmission itself.
     bool WriteToRadio(const QString &line, int keyedMs = 0);
+    // Logs, writes and waits with `pace`: the run's steps with the run's own (see
+    // SendMessage), a stopped run's lines with their own.
+    bool SendPaced(const QString &CommandStr, const QString &macro, int wait,
+                   const PaceFlags &pace);
     // The direct stop-transmit line of abort, skip and close: no log, no wait.
     void SendStopTransmit();
     void StopTransmitNow(const QString &notice);
-    // What an abort does once the carrier is off: the identification it is owed, or the
-    // rest of the one going out; the radio put back; the window idle.
-    void EndRunAfterStop();
-    void TrainBand(int i, bool stepByStep, bool &leaveRun);
+    // The run stops: the wait in progress ends and the walk leaves at its next step. What
+    // it owes the radio goes out first (PutRadioBack).
+    void StopRun();
+    // What a stopped run owes the radio once the carrier is off: the identification the
+    // carrier is owed, or the rest of the one going out; the radio's settings put back.
+    void PutRadioBack();
+    // The pace of those lines: only a dry run shortens it, nothing ends it early.
+    PaceFlags StopPace() const;
+    // The one end of every run, in the handler that started it: the window back to idle.
+    void EndRun();
+    // Walks the band's steps (see BandSteps) until they are done or the run stops.
+    void TrainBand(int band, bool stepByStep);
+    // The band's steps, from what the run checked and what the radio has reported so far.
+    QList<BandStep> PlanBand(int band) const;
+    // The start of a stop, before its first step: the step-by-step question, the progress,
+    // the time left and the frequency shown. False when the question stopped the run.
+    bool BeginStop(int band, const QList<BandStep> &stepsLeft, bool stepByStep);
+    // One of the band's steps, as the run takes it: a read is decided at once, a command
+    // counts as changing the radio from the moment it is written.
+    void TakeStep(const BandStep &step);
     // The run is about to act on the value `query` reads: an answer already here still
     // counts; a value still unread is named in red, and its answer, should it come, is late.
     void DecideRead(const QString &query);
     // Before the first band: where the operator was, to be put back after the run.
     void ReadBandModeFrequency();
     void ShowInfoWindow(QDialog *window);
-    void SendIdentification();
+    // Sends `ident` ("DE" and the call sign) with `pace`. It counts from the moment it is
+    // written: a stop during its pause waits out the rest of it and sends no second one.
+    void SendIdentification(const BandStep &ident, const PaceFlags &pace);
 
     bool m_shown = false;
     bool m_logKeysAttached = true;
     bool m_linkShownClosed = true;
     bool m_settingsRead = false;        // the settings file was read (or created) at show
-    bool m_terminating = false;         // an abort is putting the radio's settings back
     bool m_carrierUnidentified = false; // a carrier went out that no ID has begun to follow
     QDeadlineTimer m_identEnds;         // when the pause of the ID going out ends
-    bool m_closePending = false;        // closed during an abort: close once it is done
     bool m_carrierKeyed = false;        // the last carrier command written was TU2;
     QDeadlineTimer m_runEnds;           // when the run's last pause ends, as last estimated
     // The fields as loaded from a settings file that could not be read whole: until one of
     // them is changed, the file is not written over.
     std::optional<SettingsValues> m_partlyReadSettings;
-    ValueReads m_reads;                 // which answers to the run's queries still count
+    ValueReads m_reads;             // which answers to the run's queries still count
+    QList<QCheckBox *> m_bandBoxes; // CheckBox1 to CheckBox11, band-plan rows 1 to 11
 };
-
-extern TForm1 *Form1;
 
 // Shown when the link to the radio is found down while the program needs it.
 inline const QString kLinkDownText =

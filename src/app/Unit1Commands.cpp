@@ -5,6 +5,7 @@
 #include "radio/Delay.h"
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
+#include "training/BandSteps.h"
 #include "util/Strings.h"
 
 #include <QScrollBar>
@@ -56,14 +57,15 @@ bool TForm1::WriteToRadio(const QString &line, int keyedMs)
     // would make the radio run a command nobody chose is not sent.
     const QString refusal = CommandLineRefusal(line);
     if (!refusal.isEmpty()) {
-        LogAppendLine(QStringLiteral("  Not sent: ") + refusal + QLatin1Char('.'), clRed);
+        LogAppendLine(QStringLiteral("  Not sent: ") + refusal + QLatin1Char('.'),
+                      LogColor::Notice);
         LogScrollToEnd();
         return true;
     }
     if (Client1.WriteLn(line, keyedMs)) {
-        if (line.contains(QLatin1String("TU2;")))
+        if (line == TuneOnCommand)
             m_carrierKeyed = true;
-        else if (line.contains(QLatin1String("TU0;")))
+        else if (line == TuneOffCommand || line == StopTransmit)
             m_carrierKeyed = false;
         return true;
     }
@@ -79,29 +81,35 @@ void TForm1::SendStopTransmit()
 
 bool TForm1::SendMessage(const QString &CommandStr, const QString &macro, int wait)
 {
-    // The link may have cut a carrier while this thread was held up; the run ends here
-    // then, before anything else goes out.
+    return SendPaced(CommandStr, macro, wait, st);
+}
+
+bool TForm1::SendPaced(const QString &CommandStr, const QString &macro, int wait,
+                       const PaceFlags &pace)
+{
+    // The link may have cut a carrier while this thread was held up; the run stops here
+    // then, before anything else of it goes out.
     TransmitTimedOut();
-    if (st.Quit)
+    if (pace.Quit)
         return false;
     st.ForceNext = false;
     st.AllowForceNext = false;
 
     RichEdit1->setFocus();
-    LogInsert(QStringLiteral("  ") + CommandStr + QLatin1Char('\t'), clBlack);
-    LogInsert(macro + QLatin1Char('\n'), clGray);
-    if (CommandStr == QLatin1String("Training tuner...")) {
+    LogInsert(QStringLiteral("  ") + CommandStr + QLatin1Char('\t'), LogColor::Description);
+    LogInsert(macro + QLatin1Char('\n'), LogColor::Command);
+    if (CommandStr == CarrierDescription) {
         st.AllowForceNext = true;
         LogInsert(QStringLiteral("  Press Spacebar to stop training this segment & move to next "
                                  "frequency.\n"),
-                  clBlue);
+                  LogColor::Hint);
     }
     LogScrollToEnd(true);
 
     // A link that is gone ends the run through LinkLost; nothing is waited for then.
     if (!st.TestMode && !WriteToRadio(macro, PacedInterval(wait)))
         return false;
-    Delay(wait, st);
+    Delay(wait, pace);
     return true;
 }
 
@@ -155,7 +163,7 @@ void TForm1::TakeRadioOutput()
     LogInsert(QStringLiteral("  Reply: \t") +
                   EscapeControls(ElideForLog(frames.join(QString()), MaxReplyLogChars)) +
                   st.RadioOutput + QLatin1Char('\n'),
-              clGreen);
+              LogColor::Reply);
     LogScrollToEnd(true);
     if (answered)
         StopWatchingTimer();

@@ -13,7 +13,7 @@
 
 void TForm1::AttemptConnection()
 {
-    if (Running)
+    if (Running())
         return;
     if (Client1.Connected())
         Client1.Disconnect();
@@ -34,7 +34,7 @@ void TForm1::AttemptConnection()
     }
     LogAppendLine(ConnectFailureLine(Client1.Host, error,
                                      Client1.LastFailure() == TcpClient::Failure::HostNotFound),
-                  clRed);
+                  LogColor::Notice);
     LogScrollToEnd();
     MessageDlg(QStringLiteral("Unable to connect via telnet to K4.  Please ensure the serial "
                               "number is correct, the K4 is on, and it's connected to the "
@@ -49,7 +49,7 @@ void TForm1::AttemptConnection()
 
 void TForm1::ConnectBtnClick()
 {
-    if (Running)
+    if (Running())
         return;
     if (CallSign->text().isEmpty())
         MessageDlg(QStringLiteral("Please enter Call Sign first."), DlgType::Warning, mbOK, this);
@@ -68,11 +68,11 @@ void TForm1::Client1Connected()
     m_linkShownClosed = false;
     m_carrierKeyed = false;
     ShowLinkState(true);
-    LogAppendLine(QStringLiteral("  Connected."), clBlack);
+    LogAppendLine(QStringLiteral("  Connected."), LogColor::Description);
     LogScrollToEnd();
     ConnectBtn->setEnabled(false);
     // The bands are fixed while a run is in progress.
-    if (!Running)
+    if (!Running())
         EnableCheckBoxes(true);
 }
 
@@ -81,7 +81,7 @@ void TForm1::Client1Disconnected()
     m_linkShownClosed = true;
     ShowLinkState(false);
     ConnectBtn->setEnabled(true);
-    LogAppendLine(QStringLiteral("  Disconnected."), clBlack);
+    LogAppendLine(QStringLiteral("  Disconnected."), LogColor::Description);
 }
 
 // The radio closed the link, or a write to it failed. The window shows it once per
@@ -106,29 +106,28 @@ void TForm1::LinkLost()
         LogAppendLine(QStringLiteral("  The link was lost while the radio was transmitting: the "
                                      "K4 may still be sending the TUNE carrier. Turn it off at "
                                      "the radio."),
-                      clRed);
+                      LogColor::Notice);
         LogScrollToEnd();
     }
     // What the run changed and can no longer put back, with the values to set by hand.
     const QString setBack = SetBackByHandLine(st.Unrestored, st);
-    if (Running && !st.TestMode && !setBack.isEmpty()) {
+    if (Running() && !st.TestMode && !setBack.isEmpty()) {
         st.Unrestored = RadioChanges();
-        LogAppendLine(QStringLiteral("  ") + setBack, clRed);
+        LogAppendLine(QStringLiteral("  ") + setBack, LogColor::Notice);
         LogScrollToEnd();
     }
-    // A dry run sends nothing and needs no link: it goes on.
-    const bool endsRun = Running && !st.Quit && !st.TestMode;
-    if (endsRun) {
-        st.Quit = true;
-        ResetCheckBoxesButtons();
-    }
+    // A dry run sends nothing and needs no link: it goes on. Any other run stops, and the
+    // wait in progress and the walk over its steps end once this returns.
+    const bool endsRun = Running() && !st.TestMode && firstNotice;
+    if (endsRun && st.Life() == RunLife::Running)
+        st.SetLife(RunLife::Stopping);
     if (endsRun || (firstNotice && awaitingReply))
         MessageDlg(kLinkDownText, DlgType::Error, mbOK, this);
 }
 
 void TForm1::SerialNumberChange()
 {
-    if (Running)
+    if (Running())
         return;
     if (!SerialNumber->text().isEmpty() && !CallSign->text().isEmpty())
         ConnectBtn->setEnabled(true);
@@ -136,7 +135,7 @@ void TForm1::SerialNumberChange()
 
 void TForm1::SerialNumberExit()
 {
-    if (Running)
+    if (Running())
         return;
     const QString serial = SerialNumber->text();
     const QString call = CallSign->text();
@@ -155,7 +154,7 @@ void TForm1::SerialNumberExit()
 
 void TForm1::SerialNumberKeyPress(QChar &Key)
 {
-    if (Key != QChar(13) || Running)
+    if (Key != QChar(13) || Running())
         return;
     Watts->setFocus(Qt::TabFocusReason);
     // Offscreen or inactive windows get no focus events: leave the field explicitly then.
@@ -169,6 +168,6 @@ void TForm1::Client1InputDropped()
     LogAppendLine(QStringLiteral("  The radio sent more than %1 KB that nobody asked for; what "
                                  "does not fit is dropped.")
                       .arg(TcpClient::MaxInput / 1024),
-                  clRed);
+                  LogColor::Notice);
     LogScrollToEnd();
 }

@@ -15,7 +15,7 @@
 void TForm1::CallSignExit()
 {
     // The run identifies with the call sign it checked; see ConnectBtnClick.
-    if (Running)
+    if (Running())
         return;
     // Every blank goes: the call sign is sent in Morse as the station's identification.
     const QString tidy = TidyCallSign(CallSign->text());
@@ -92,7 +92,7 @@ bool TForm1::ReadSettings()
         LogAppendLine(QStringLiteral("  \"Quillmere.ini\" could not be read whole (a line in it "
                                      "is too long, or reading it failed); it will not be "
                                      "written over unless you change a setting."),
-                      clRed);
+                      LogColor::Notice);
     }
     return true;
 }

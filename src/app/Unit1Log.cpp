@@ -29,12 +29,12 @@ void TForm1::RecolourForTheme()
     StatusLight->SetBrushColor(StatusColor(!m_linkShownClosed));
     QPalette escPalette = ESClabel->palette();
     escPalette.setColor(QPalette::WindowText,
-                        ::LogTextColor(clRed, palette().color(QPalette::Window),
+                        ::LogTextColor(LogColor::Notice, palette().color(QPalette::Window),
                                        palette().color(QPalette::WindowText)));
     ESClabel->setPalette(escPalette);
     QPalette stopPalette = StopBtn->palette();
     stopPalette.setColor(QPalette::ButtonText,
-                         ::LogTextColor(clRed, palette().color(QPalette::Button),
+                         ::LogTextColor(LogColor::Notice, palette().color(QPalette::Button),
                                         palette().color(QPalette::ButtonText)));
     StopBtn->setPalette(stopPalette);
 
@@ -56,7 +56,7 @@ void TForm1::RecolourForTheme()
 
 void TForm1::SaveLog1Click()
 {
-    if (Running)
+    if (Running())
         return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString suggested = QDir(folder).filePath(

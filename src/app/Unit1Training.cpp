@@ -1,5 +1,7 @@
-// The training run: for every checked band, set the radio up, then at every segment stop
-// key a TUNE carrier for the tuner, unkey and identify; restore the radio after each band.
+// The training run: for every checked band, walk its steps (training/BandSteps.h): set the
+// radio up, then at every segment stop key a TUNE carrier for the tuner, unkey and
+// identify; put the radio back after each band. Whichever way a run ends, it ends once,
+// at the end of TuneBtnClick.
 
 #include "app/Dialogs.h"
 #include "app/Shape.h"
@@ -7,9 +9,9 @@
 #include "app/Unit1.h"
 #include "radio/Delay.h"
 #include "radio/K4Commands.h"
-#include "radio/Morse.h"
 #include "radio/ReplyParser.h"
 #include "training/BandPlan.h"
+#include "training/BandSteps.h"
 #include "training/Progress.h"
 #include "training/TimeLeft.h"
 #include "util/CallSign.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextEdit>
 
 namespace {
@@ -34,7 +37,7 @@ struct NumericField
 void TForm1::CheckBox1Click()
 {
     // The run's bands were fixed when it started.
-    if (Running)
+    if (Running())
         return;
     TuneBtn->setEnabled(false);
     ManualTuneBtn->setEnabled(false);
@@ -61,7 +64,7 @@ void TForm1::DecideRead(const QString &query)
         TakeRadioOutput();
     const QString warning = m_reads.Decide(query, st, st);
     if (!warning.isEmpty())
-        LogAppendLine(warning, clRed);
+        LogAppendLine(warning, LogColor::Notice);
 }
 
 void TForm1::ReadBandModeFrequency()
@@ -69,24 +72,21 @@ void TForm1::ReadBandModeFrequency()
     st.OldBand.clear();
     st.OldMode.clear();
     st.OldFrequency.clear();
-    GetRadioResponse(QStringLiteral("Requesting band."), BandQuery, 500);
-    GetRadioResponse(QStringLiteral("Requesting mode."), ModeQuery, 500);
-    GetRadioResponse(QStringLiteral("Requesting VFO A frequency."), FrequencyQuery, 500);
+    for (const BandStep &step : RunStartSteps()) {
+        if (st.Life() != RunLife::Running)
+            return;
+        GetRadioResponse(step.description, step.command, step.pauseMs);
+    }
 }
 
-void TForm1::ShowTimeLeft(int i, int stopsLeft, bool setUpDone)
+void TForm1::ShowTimeLeft(int band, const QList<BandStep> &stepsLeft)
 {
-    RunTimeLeft left;
-    left.secondsPerStop = st.Checked.seconds;
-    left.identPauseMs = IdentificationPauseMs(st.Checked.callSign, st.Checked.morseSpeed);
-    left.setUpDone = setUpDone;
-    left.stopsLeft = stopsLeft;
-    for (int n : std::as_const(st.Bands)) {
-        if (n > i)
-            left.laterBands << int(BandStops(n).size());
+    qint64 ms = PausesMs(stepsLeft);
+    for (int later : std::as_const(st.Bands)) {
+        if (later > band)
+            ms += PausesMs(PlanBand(later));
     }
     // Paced as the waits are: a dry run (and a test) waits only a fraction.
-    qint64 ms = left.Milliseconds();
     if (st.TestMode)
         ms /= 1000;
     m_runEnds.setRemainingTime(PacedInterval(int(ms)));
@@ -102,7 +102,7 @@ void TForm1::CountDownTimer()
 void TForm1::TuneBtnClick(QObject *Sender)
 {
     // One run at a time: a second one would start nested inside the first one's pause.
-    if (Running)
+    if (st.Life() != RunLife::Idle)
         return;
     const bool stepByStep = Sender == ManualTuneBtn;
 
@@ -141,8 +141,6 @@ void TForm1::TuneBtnClick(QObject *Sender)
             bands << n;
     }
 
-    st.Quit = false;
-
     if (!st.TestMode) {
         if (MessageDlg(QStringLiteral("You may damage your tuner if AMP is not in bypass "
                                       "mode.\r\n\nIs your amplifier on STBY or OFF?"),
@@ -171,7 +169,10 @@ void TForm1::TuneBtnClick(QObject *Sender)
     }
 
     // Prepare the window.
-    Running = true;
+    st.SetLife(RunLife::Running);
+    // The run's one end, however it ends: the last band done, an abort, a lost link, a
+    // cancelled question, the window closed.
+    const auto runEnds = qScopeGuard([this] { EndRun(); });
     Loading.stop(); // a pending start-up connection must not reconnect in mid-run
     m_logKeysAttached = true;
     m_carrierUnidentified = false;
@@ -189,147 +190,130 @@ void TForm1::TuneBtnClick(QObject *Sender)
     st.Unrestored = RadioChanges();
     m_reads.Clear();
     RichEdit1->clear();
-    ProgressBarLabel->show();
-    ProgressBarBkg->show();
     st.pbPosition = 0;
     ProgressBarBkg->SetProgress(st.pbPosition, st.pbMax);
-    ESClabel->show();
-    StopBtn->show();
-    StopBtn->setEnabled(true);
-    FreqLabel->show();
-    BandLabel->show();
-    TimeLeftLabel->show();
-    SaveLog1->setEnabled(false);
-    TuneBtn->setEnabled(false);
-    ManualTuneBtn->setEnabled(false);
-    EnableCheckBoxes(false);
-    CallSign->setEnabled(false);
-    SerialNumber->setEnabled(false);
-    Watts->setEnabled(false);
-    Seconds->setEnabled(false);
+    SetRunControls(true);
 
     ReadBandModeFrequency();
-    for (int i : std::as_const(st.Bands)) {
-        if (!st.Quit) {
-            bool leaveRun = false;
-            TrainBand(i, stepByStep, leaveRun);
-            if (leaveRun) {
-                Running = false;
-                return;
-            }
-        }
+    for (int band : std::as_const(st.Bands)) {
+        if (st.Life() != RunLife::Running)
+            return;
+        TrainBand(band, stepByStep);
     }
-    ResetCheckBoxesButtons();
-    Running = false;
 }
 
-void TForm1::TrainBand(int i, bool stepByStep, bool &leaveRun)
+void TForm1::EndRun()
 {
-    const Tvalues &row = frequency[i - 1];
+    // Once the last step has been taken, so nothing of the run's display moves after it.
+    ResetCheckBoxesButtons();
+    if (st.Life() != RunLife::Closing)
+        st.SetLife(RunLife::Idle);
+}
+
+void TForm1::SetRunControls(bool running)
+{
+    // The training buttons stay disabled either way: a finished run leaves no band checked.
+    TuneBtn->setEnabled(false);
+    ManualTuneBtn->setEnabled(false);
+    const QList<QWidget *> runDisplay{ProgressBarLabel, ProgressBarBkg, ESClabel,     StopBtn,
+                                      FreqLabel,        BandLabel,      TimeLeftLabel};
+    for (QWidget *widget : runDisplay)
+        widget->setVisible(running);
+    StopBtn->setEnabled(running);
+    SaveLog1->setEnabled(!running);
+    // The Morse speed stays editable: each band takes it afresh.
+    const QList<QWidget *> runInputs{CallSign, SerialNumber, Watts, Seconds};
+    for (QWidget *field : runInputs)
+        field->setEnabled(!running);
+    EnableCheckBoxes(!running);
+}
+
+QList<BandStep> TForm1::PlanBand(int band) const
+{
+    return BandSteps(st.Checked, band, CheckBox(band)->text(), st, band == st.Bands.last());
+}
+
+void TForm1::TrainBand(int band, bool stepByStep)
+{
     st.RunOnce = true;
     st.pbMax = st.NumOfSegments;
     WinTaskbar1->setMaximum(st.pbMax);
-    qint32 currentFreq = row.start;
 
     if (stepByStep &&
         MessageDlg(QStringLiteral("Begin radio configuration to train tuner?"),
                    DlgType::Confirmation, mbYes | mbCancel, this) == ModalResult::Cancel) {
         TerminateProc();
-        leaveRun = true;
         return;
     }
 
-    BandLabel->setText(QStringLiteral("Band: ") + row.band);
-    const int stops = int(BandStops(i).size());
-    ShowTimeLeft(i, stops, false);
-
+    BandLabel->setText(QStringLiteral("Band: ") + QLatin1String(frequency[band - 1].band));
     // Their answers count until now, the step-by-step question included; not later: a
     // band change brings back that band's mode and frequency, which the radio may report.
     DecideRead(BandQuery);
     DecideRead(ModeQuery);
     DecideRead(FrequencyQuery);
-    // Like the three settings below, band, mode and frequency count as changed from the
-    // moment their commands are written.
-    if (st.OldBand.isEmpty() || st.OldBand.toInt() != i - 1)
-        st.Unrestored.band = !st.Quit || st.Unrestored.band;
-    SendMessage(QStringLiteral("Setting band to ") + CheckBox(i)->text() + QStringLiteral(" band."),
-                BandCommand(i), 1000);
-    if (st.OldMode != QLatin1String("3"))
-        st.Unrestored.mode = !st.Quit || st.Unrestored.mode;
-    SendMessage(QStringLiteral("Change to CW mode."), QStringLiteral("MD3;"), 1000);
+    QList<BandStep> steps = PlanBand(band);
+    ShowTimeLeft(band, steps);
 
-    // The Morse speed field stays editable during a run: each band reads it, in range.
-    CWspeed->ClampIntoRange();
-    st.Checked.morseSpeed = CWspeed->Value();
-    const QString speed = QString::number(st.Checked.morseSpeed);
-
-    // Each setting counts as changed from the moment its command is written: an abort
-    // during the pause after it must put it back.
-    GetRadioResponse(QStringLiteral("Requesting CW keyer speed."), KeyerSpeedQuery, 500);
-    DecideRead(KeyerSpeedQuery);
-    if (st.OldKeyerSpeed != speed) {
-        st.KeyerSpeedChanged = !st.Quit || st.KeyerSpeedChanged;
-        st.Unrestored.keyerSpeed = !st.Quit || st.Unrestored.keyerSpeed;
-        SendMessage(QStringLiteral("Set keyer speed to ") + speed + QStringLiteral(" WPM."),
-                    KeyerSpeedCommand(speed), 500);
-    }
-
-    GetRadioResponse(QStringLiteral("Requesting TUNE LP level."), TuneLpQuery, 500);
-    DecideRead(TuneLpQuery);
-    const QString watts = QString::number(st.Checked.watts);
-    if (st.OldTuneLP != watts) {
-        st.TuneLPChanged = !st.Quit || st.TuneLPChanged;
-        st.Unrestored.tuneLp = !st.Quit || st.Unrestored.tuneLp;
-        SendMessage(QStringLiteral("Setting TUNE LP level to ") + watts + QStringLiteral(" watts."),
-                    TuneLpCommand(watts), 500);
-    }
-
-    GetRadioResponse(QStringLiteral("Requesting VOX setting."), VoxQuery, 500);
-    DecideRead(VoxQuery);
-    if (st.OldVOX == QLatin1String("0")) {
-        st.VOXChanged = !st.Quit || st.VOXChanged;
-        st.Unrestored.vox = !st.Quit || st.Unrestored.vox;
-        SendMessage(QStringLiteral("Turning on VOX."), VoxCommand(QStringLiteral("1")), 500);
-    }
-
-    int count = 1;
-    while (row.stop >= currentFreq) {
-        const QString countStr =
-            st.pbPosition == 0 ? QStringLiteral("first") : QStringLiteral("next");
-        if (stepByStep && !st.Quit &&
-            MessageDlg(QStringLiteral("Ready to train on ") + countStr +
-                           QStringLiteral(" frequency?"),
-                       DlgType::Confirmation, mbYes | mbCancel, this) == ModalResult::Cancel) {
-            TerminateProc();
-            leaveRun = true;
+    for (qsizetype k = 0; k < steps.size(); ++k) {
+        if (st.Life() != RunLife::Running)
             return;
+        if (steps[k].kind == StepKind::SetUpRead && steps[k].setting == RadioSetting::KeyerSpeed) {
+            // The Morse speed field stays editable during a run: each band takes it, in
+            // range, before it asks for the radio's keyer speed.
+            CWspeed->ClampIntoRange();
+            st.Checked.morseSpeed = CWspeed->Value();
         }
-        if (!st.Quit)
-            LogAppendLine(QString(), clBlack);
-        IncrementProgress();
-        ShowTimeLeft(i, stops - count + 1, true);
-
-        QString xmtStr;
-        QString xmt2Str;
-        FormatStrings(xmtStr, xmt2Str, currentFreq, i, count);
-        FreqLabel->setText(QStringLiteral("Frequency: ") + xmtStr + QStringLiteral(" MHz"));
-
-        if (st.OldFrequency.toLongLong() != currentFreq)
-            st.Unrestored.frequency = !st.Quit || st.Unrestored.frequency;
-        SendMessage(QStringLiteral("Changing frequency to ") + xmtStr + QStringLiteral(" MHz."),
-                    FrequencyCommand(xmt2Str), 1000);
-        m_carrierUnidentified = !st.Quit;
-        SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU2;"),
-                    st.Checked.seconds * 1000);
-        SendMessage(QStringLiteral("End transmit."), QStringLiteral("TU0;"), 1000);
-        SendIdentification();
-        SendMessage(QStringLiteral("End transmit."), QStringLiteral("LK0;"), 1000);
-
-        currentFreq += row.step;
-        count += 1;
+        if (steps[k].kind == StepKind::StopFrequency && !BeginStop(band, steps.mid(k), stepByStep))
+            return;
+        TakeStep(steps[k]);
+        // What the radio answered decides which set-up commands go out, and what the band
+        // changed which restores do; the steps stay the same, in the same places.
+        if (steps[k].kind == StepKind::SetUpRead || steps[k].kind == StepKind::BandEnd)
+            steps = PlanBand(band);
     }
+}
 
-    SendMessage(QString(), QString(), 500);
-    RestoreRadioSettings(i == st.Bands.last());
-    SendMessage(QStringLiteral("DONE."), QString(), 500);
+bool TForm1::BeginStop(int band, const QList<BandStep> &stepsLeft, bool stepByStep)
+{
+    const QString countStr = st.pbPosition == 0 ? QStringLiteral("first") : QStringLiteral("next");
+    if (stepByStep &&
+        MessageDlg(QStringLiteral("Ready to train on ") + countStr + QStringLiteral(" frequency?"),
+                   DlgType::Confirmation, mbYes | mbCancel, this) == ModalResult::Cancel) {
+        TerminateProc();
+        return false;
+    }
+    LogAppendLine(QString(), LogColor::Description);
+    IncrementProgress();
+    ShowTimeLeft(band, stepsLeft);
+
+    QString megahertz;
+    QString radioText;
+    qint32 hz = stepsLeft.first().frequencyHz;
+    FormatStrings(megahertz, radioText, hz, band, stepsLeft.first().stop);
+    FreqLabel->setText(QStringLiteral("Frequency: ") + megahertz + QStringLiteral(" MHz"));
+    return true;
+}
+
+void TForm1::TakeStep(const BandStep &step)
+{
+    if (!step.sent)
+        return;
+    switch (step.kind) {
+    case StepKind::SetUpRead:
+        GetRadioResponse(step.description, step.command, step.pauseMs);
+        DecideRead(step.command);
+        return;
+    case StepKind::Ident:
+        SendIdentification(step, st);
+        return;
+    case StepKind::Carrier:
+        m_carrierUnidentified = true;
+        break;
+    default:
+        break;
+    }
+    NoteWriting(step, st);
+    if (SendMessage(step.description, step.command, step.pauseMs))
+        NoteWritten(step, st);
 }

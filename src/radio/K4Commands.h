@@ -41,6 +41,13 @@ inline const QString TuneLpQuery = QStringLiteral("ME0069;");
 // the radio may report, but no level the reference documents, so it is never sent back.
 constexpr int MaxTuneLpWatts = 100;
 inline const QString VoxQuery = QStringLiteral("VXC;");
+// A band's mode: CW, mode digit 3.
+inline const QString CwMode = QStringLiteral("3");
+inline const QString CwModeCommand = QStringLiteral("MD3;");
+// The TUNE carrier on and off, and the VFO unlocked after a stop.
+inline const QString TuneOnCommand = QStringLiteral("TU2;");
+inline const QString TuneOffCommand = QStringLiteral("TU0;");
+inline const QString UnlockCommand = QStringLiteral("LK0;");
 // Carrier off and VFO unlocked, in one line: sent on abort, on skip and at close.
 inline const QString StopTransmit = QStringLiteral("TU0;LK0;");
 

@@ -18,20 +18,49 @@ struct RunSnapshot
     int morseSpeed = 0; // as the current band set it on the radio; the ID is paced by it
 };
 
-// The main window's run state in one place, so a fresh window starts from a clean state.
-// The pacing flags (Quit, TestMode, ForceNext, AllowForceNext) come from PaceFlags and
-// the saved radio values (OldKeyerSpeed, OldTuneLP, OldVOX) from SavedRadioValues.
-struct RunState : PaceFlags, SavedRadioValues
+// What the radio reported before the run changed it, and what the run has changed on it
+// since: together they decide which of a band's commands and restores go out.
+struct RadioFindings : SavedRadioValues
 {
+    // Changed at some point of this run: put back after every later band too.
+    bool TuneLPChanged = false;
+    bool KeyerSpeedChanged = false;
+    bool VOXChanged = false;
+    RadioChanges Unrestored; // what the run changed on the radio and has not put back
+};
+
+// The life of a training run, one state for the whole window.
+enum class RunLife
+{
+    Idle,     // no run: the window takes settings and starts runs
+    Running,  // a run is taking its steps
+    Stopping, // the run was stopped (abort, lost link, a carrier cut by the link): it puts
+              // the radio back and leaves at its next step; the window shows the run until
+              // the handler that started it has ended it
+    Closing   // the window is closing: nothing of a run goes out any more
+};
+
+// The main window's run state in one place, so a fresh window starts from a clean state.
+// The pacing flags (Quit, TestMode, ForceNext, AllowForceNext) come from PaceFlags, the
+// saved radio values (OldKeyerSpeed, OldTuneLP, OldVOX, ...) and what the run changed from
+// RadioFindings.
+struct RunState : PaceFlags, RadioFindings
+{
+    RunLife Life() const { return m_life; }
+    // Also sets the pacing code's Quit, which is never set otherwise: a wait of the run ends
+    // at once, and nothing more of it is sent, once it is stopping or closing.
+    void SetLife(RunLife life)
+    {
+        m_life = life;
+        Quit = life == RunLife::Stopping || life == RunLife::Closing;
+    }
+
     int NumOfSegments = 0; // segments of the checked bands
     int NumOfWarnings = 0; // times the settings-change warning was accepted
     int WatchCounter = 0;  // reset per awaited reply
     int pbPosition = 0;    // segments started in this run
     int pbMax = 0;         // segments planned
     bool RunOnce = false;  // a band was started in this program run
-    bool TuneLPChanged = false;
-    bool KeyerSpeedChanged = false;
-    bool VOXChanged = false;
     QString OldSerialNum; // serial number or address of the last connection attempt
     QString PreferredDir; // folder of the settings file
     QString LastCommand;  // the query whose reply is awaited
@@ -39,7 +68,9 @@ struct RunState : PaceFlags, SavedRadioValues
     QString PendingReply; // radio output not yet ended by ";"
     RunSnapshot Checked;  // the values the run in progress checked
     QList<int> Bands;     // its band-plan rows, in order, as checked when it started
-    RadioChanges Unrestored; // what the run changed on the radio and has not put back
+
+private:
+    RunLife m_life = RunLife::Idle;
 };
 
 const QString defaultWatts = QStringLiteral("30");

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
-int StopPausesMs(int secondsPerStop, int identPauseMs)
+qint64 PausesMs(const QList<BandStep> &steps)
 {
-    return 1000 + secondsPerStop * 1000 + 1000 + identPauseMs + 1000;
-}
-
-qint64 RunTimeLeft::Milliseconds() const
-{
-    const qint64 stop = StopPausesMs(secondsPerStop, identPauseMs);
-    qint64 total =
-        (setUpDone ? 0 : BandSetUpMs) + stopsLeft * stop + BandWrapUpMs + RunWrapUpMs;
-    for (int stops : laterBands)
-        total += BandSetUpMs + stops * stop + BandWrapUpMs;
+    qint64 total = 0;
+    for (const BandStep &step : steps)
+        total += step.pauseMs;
     return total;
 }
 

@@ -38,13 +38,58 @@ QStringList wireLines(const QByteArray &received)
     return lines;
 }
 
-QList<Step> stopSteps(const QString &mhz, const QString &fa)
+RunSnapshot defaultFields()
 {
-    return {{"Changing frequency to " + mhz + " MHz.\tFA" + fa + ";LK1;", 1000},
-            {"Training tuner...\tTU2;", 15000},
-            {"End transmit.\tTU0;", 1000},
-            {"Sending ID.\tKY DE K1ABC;", 4500},
-            {"End transmit.\tLK0;", 1000}};
+    return {QStringLiteral("K1ABC"), 30, 15, 24};
+}
+
+RadioFindings foundOn(const k4sim::Options &options)
+{
+    RadioFindings found;
+    found.OldKeyerSpeed = QString::number(options.keyerSpeed);
+    found.OldTuneLP = QString::number(options.tuneLp);
+    found.OldVOX = options.vox ? QStringLiteral("1") : QStringLiteral("0");
+    found.OldBand = QStringLiteral("%1").arg(options.band, 2, 10, QLatin1Char('0'));
+    found.OldMode = QString::number(options.mode);
+    found.OldFrequency = QString::number(options.frequencyHz);
+    return found;
+}
+
+namespace {
+
+Step logged(const BandStep &step)
+{
+    return {step.description + QLatin1Char('\t') + step.command, step.pauseMs};
+}
+
+} // namespace
+
+QList<Step> bandTranscript(int band, const QString &caption, RadioFindings &found, bool lastBand,
+                           const RunSnapshot &checked)
+{
+    // What the band's set-up and stops change decides what its wrap-up puts back.
+    for (const BandStep &step : BandSteps(checked, band, caption, found, lastBand)) {
+        if (step.sent)
+            NoteWriting(step, found);
+    }
+    QList<Step> steps;
+    for (const BandStep &step : BandSteps(checked, band, caption, found, lastBand)) {
+        if (step.sent) {
+            steps << logged(step);
+            NoteWritten(step, found);
+        }
+    }
+    return steps;
+}
+
+QList<Step> stopSteps(int band, int stop)
+{
+    QList<Step> steps;
+    for (const BandStep &step : BandSteps(defaultFields(), band, QString(), {}, false)) {
+        if (step.stop == stop)
+            steps << logged(step);
+    }
+    return steps;
 }
 
 bool windowIsIdle(TForm1 *form)
@@ -64,10 +109,11 @@ Run::Run(k4sim::Options options)
     : w(options, kDivisor), m_radioAnswers(!options.noReplies), m_unanswered(options.unanswered)
 {
     QLocale::setDefault(QLocale::c());
-    form()->CallSign->setText(QStringLiteral("K1ABC"));
-    form()->Watts->setText(QStringLiteral("30"));
-    form()->Seconds->setText(QStringLiteral("15"));
-    form()->CWspeed->setText(QStringLiteral("24"));
+    const RunSnapshot fields = defaultFields();
+    form()->CallSign->setText(fields.callSign);
+    form()->Watts->setText(QString::number(fields.watts));
+    form()->Seconds->setText(QString::number(fields.seconds));
+    form()->CWspeed->setText(QString::number(fields.morseSpeed));
     SetDelayObserverForTests([this](int ms) {
         const QString step = lastLogCommand(form());
         steps.append({step, ms});

@@ -4,6 +4,7 @@
 // valid fields, every dialog answered, and each wait recorded with the log line it follows.
 
 #include "support/Fixture.h"
+#include "training/BandSteps.h"
 
 #include <QList>
 #include <QPair>
@@ -25,8 +26,17 @@ k4sim::Options radioWith(int keyerSpeed, int tuneLp, bool vox);
 QString lastLogCommand(TForm1 *form);
 // The command lines the radio received, without their CR LF.
 QStringList wireLines(const QByteArray &received);
-// The five steps of a stop, with the default fields (15 s, K1ABC).
-QList<Step> stopSteps(const QString &mhz, const QString &fa);
+// What the fields of a Run hold (K1ABC, 30 W, 15 s, 24 WPM), as a run checks them.
+RunSnapshot defaultFields();
+// What a run reads from a radio started with `options`, before it has changed anything.
+RadioFindings foundOn(const k4sim::Options &options);
+// The steps of band `band` (its box captioned `caption`) a run logs and waits for, from the
+// band's table, on a radio that reported `found`; `found` then holds what the band changed
+// and put back, for the band after it.
+QList<Step> bandTranscript(int band, const QString &caption, RadioFindings &found, bool lastBand,
+                           const RunSnapshot &checked = defaultFields());
+// The steps of stop `stop` of band `band` a run logs and waits for, with the default fields.
+QList<Step> stopSteps(int band, int stop);
 // Idle as a run leaves the window: bands unchecked and enabled, fields enabled, training
 // buttons disabled, progress and run labels reset.
 bool windowIsIdle(TForm1 *form);
