@@ -2,6 +2,7 @@
 // cuts it short, and the stop-transmit line at close.
 
 #include "support/Fixture.h"
+#include "support/WorkingFolder.h"
 #include "util/CommandLine.h"
 
 #include <QElapsedTimer>
@@ -145,7 +146,8 @@ void CommandsTest::nestedHandlerEndsTheWait()
 void CommandsTest::closingSendsStopTransmitOnlyWhenConnected()
 {
     QTemporaryDir folder;
-    QVERIFY(QDir::setCurrent(folder.path()));
+    WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     {
         DialogRecorder dialogs;
         WindowUnderTest w;

@@ -9,6 +9,7 @@
 #include "info/Help.h"
 #include "radio/ReplyParser.h"
 #include "radio/TcpClient.h"
+#include "support/GlobalWindow.h"
 #include "support/TrainingRun.h"
 
 #include <QCheckBox>
@@ -208,9 +209,9 @@ void StoppingTest::escapeOrStopFromAnyWhere()
 
     Stopper run;
     THelpForm help(run.form());
-    HelpForm = &help;
+    const GlobalWindow helpShown(HelpForm, &help);
     TAboutForm about(run.form());
-    AboutForm = &about;
+    const GlobalWindow aboutShown(AboutForm, &about);
     QVERIFY(run.connectAndForget());
     QWidget *infoWindow = nullptr;
     WhenLogShows(run.form(), "Training tuner...", [&] {
@@ -235,8 +236,6 @@ void StoppingTest::escapeOrStopFromAnyWhere()
         }
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    HelpForm = nullptr;
-    AboutForm = nullptr;
 
     QCOMPARE(run.w.log().count("PROCESS TERMINATED."), 1);
     // The information window was not merely closed by the key: it stays as it was.
@@ -630,7 +629,7 @@ void StoppingTest::helpLeftOpenFromARunIsModalWhenChosenAgain()
 {
     Run run(radioWith(24, 30, true));
     THelpForm help(run.form());
-    HelpForm = &help;
+    const GlobalWindow helpShown(HelpForm, &help);
     QVERIFY(run.connectAndForget());
     run.check({5});
     WhenLogShows(run.form(), "Training tuner...", [&] { run.form()->Help1Click(); });
@@ -645,7 +644,6 @@ void StoppingTest::helpLeftOpenFromARunIsModalWhenChosenAgain()
         help.accept();
     });
     run.form()->Help1Click();
-    HelpForm = nullptr;
     QVERIFY(modal);
 }
 
