@@ -294,7 +294,7 @@ void TrainingTest::dryRunSendsOnlyTheDirectStopLine()
     QCOMPARE(run.dialogs.texts(), (QStringList{"Begin radio configuration to train tuner?",
                                                "Ready to train on first frequency?"}));
     QVERIFY(run.w.log().contains("  Training tuner...\tTU2;"));
-    QTest::qWait(100);
+    QVERIFY(run.closeLinkAndSettle());
     QCOMPARE(run.wire(), QStringList{"TU0;LK0;"});
     QVERIFY(windowIsIdle(run.form()));
 }
@@ -340,7 +340,7 @@ void TrainingTest::refusesAnInvalidCallSign()
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QCOMPARE(run.dialogs.texts(), QStringList{"Not a valid call sign."});
-    QTest::qWait(100);
+    QVERIFY(run.closeLinkAndSettle());
     QVERIFY(run.w.radio.received().isEmpty());
     QVERIFY(!run.form()->Running);
 }
