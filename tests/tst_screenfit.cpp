@@ -19,6 +19,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 QString describe(const QRect &r)
@@ -69,14 +71,16 @@ private slots:
 
 private:
     QTemporaryDir m_folder; // the settings file the window reads and writes
-    WorkingFolder m_here{m_folder.path()};
+    // Entered once the test has started: Qt Test opens a results file named by -o first.
+    std::optional<WorkingFolder> m_here;
 };
 
 void ScreenFitTest::initTestCase()
 {
     SetApplicationIdentity();
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_here.entered());
+    m_here.emplace(m_folder.path());
+    QVERIFY(m_here->entered());
     qInfo("available area: %s, scale %.2f", qPrintable(describe(available())),
           QGuiApplication::primaryScreen()->devicePixelRatio());
 }
