@@ -2,6 +2,7 @@
 // cuts it short, and the stop-transmit line at close.
 
 #include "support/Fixture.h"
+#include "support/WorkingFolder.h"
 #include "util/CommandLine.h"
 
 #include <QElapsedTimer>
@@ -96,7 +97,9 @@ void CommandsTest::quitMakesSendMessageDoNothing()
     w.form->SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU2;"), 600000);
     QVERIFY(clock.elapsed() < 60000); // a real wait would take ten minutes
     QCOMPARE(w.log(), before);
-    QTest::qWait(200);
+    // Once the radio has seen the link close, it has read all that was written before.
+    w.form->Client1.Disconnect();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.radio.isClientConnected(), 5000);
     QVERIFY(w.radio.received().isEmpty());
 }
 
@@ -114,7 +117,8 @@ void CommandsTest::dryRunSendsNothingAndShortensWaits()
     w.form->SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU2;"), 600000);
     QVERIFY(clock.elapsed() < 60000); // 600 ms in a dry run, ten minutes otherwise
     QVERIFY(w.log().contains(QStringLiteral("  Training tuner...\tTU2;")));
-    QTest::qWait(200);
+    w.form->Client1.Disconnect();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.radio.isClientConnected(), 5000);
     QVERIFY(w.radio.received().isEmpty());
 }
 
@@ -145,7 +149,8 @@ void CommandsTest::nestedHandlerEndsTheWait()
 void CommandsTest::closingSendsStopTransmitOnlyWhenConnected()
 {
     QTemporaryDir folder;
-    QVERIFY(QDir::setCurrent(folder.path()));
+    WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     {
         DialogRecorder dialogs;
         WindowUnderTest w;

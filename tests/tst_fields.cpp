@@ -3,6 +3,7 @@
 
 #include "app/SpinEdit.h"
 #include "support/Fixture.h"
+#include "support/WorkingFolder.h"
 #include "util/SettingsFile.h"
 
 #include <QCheckBox>
@@ -29,17 +30,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
-
-// Runs the test body with the working folder set to `folder`, restoring it afterwards.
-struct WorkingFolder
-{
-    explicit WorkingFolder(const QString &folder) : previous(QDir::currentPath())
-    {
-        QDir::setCurrent(folder);
-    }
-    ~WorkingFolder() { QDir::setCurrent(previous); }
-    QString previous;
-};
 
 } // namespace
 
@@ -150,6 +140,7 @@ void FieldsTest::enterWalksThroughTheFields()
 {
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     DialogRecorder dialogs;
     WindowUnderTest w;
     TForm1 *form = w.form.get();
@@ -210,6 +201,7 @@ void FieldsTest::focusAfterTheDisclaimer()
     QFETCH(QString, focused);
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     if (!file.isEmpty())
         writeFile(folder.filePath("Quillmere.ini"), file);
     TForm1 form;
@@ -234,6 +226,7 @@ void FieldsTest::notAValidCallSignReturnsTheFocus()
 {
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     WindowUnderTest w;
     TForm1 *form = w.form.get();
     {
@@ -268,6 +261,7 @@ void FieldsTest::partlyReadFileIsKeptUntilAFieldChanges()
     QFETCH(bool, changed);
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     const QString file = folder.filePath("Quillmere.ini");
     const QByteArray longLine(MaxSettingsLineSize + 10, 'A');
     const QByteArray bytes = longLine + "\r\n127.0.0.2\r\n30\r\n15\r\n24\r\n";
@@ -297,6 +291,7 @@ void FieldsTest::firstStartCreatesTheFile()
 {
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     DialogRecorder dialogs;
     WindowUnderTest w;
     w.form->show();
@@ -313,6 +308,7 @@ void FieldsTest::existingFileLoadsAndConnects()
 {
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     writeFile(folder.filePath("Quillmere.ini"), "K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
     DialogRecorder dialogs;
     WindowUnderTest w;
@@ -337,6 +333,7 @@ void FieldsTest::missingLinesGiveEmptyFields()
 {
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     writeFile(folder.filePath("Quillmere.ini"), "K1ABC\r\n");
     DialogRecorder dialogs;
     WindowUnderTest w;
@@ -369,6 +366,7 @@ void FieldsTest::desktopFolderRedirects()
     QDir(folder.path()).mkpath(startIn);
     QDir(folder.path()).mkpath(QStringLiteral("Documents"));
     WorkingFolder here(folder.filePath(startIn));
+    QVERIFY(here.entered());
     DialogRecorder dialogs;
     {
         WindowUnderTest w;
@@ -383,6 +381,7 @@ void FieldsTest::unwritableFolderShowsTheError()
 {
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     DialogRecorder dialogs;
     TForm1 form;
     form.st.PreferredDir = folder.filePath(QStringLiteral("no/such/folder"));
@@ -397,6 +396,7 @@ void FieldsTest::lineBreakInAFieldKeepsEveryValue()
     // all five values and showed the write error.
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     DialogRecorder dialogs;
     TForm1 form;
     form.st.PreferredDir = folder.path();
@@ -416,6 +416,7 @@ void FieldsTest::decliningTheDisclaimerWritesNothing()
 {
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     writeFile(folder.filePath("Quillmere.ini"), "K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
     DialogRecorder dialogs;
     dialogs.answer(ModalResult::No);
@@ -432,6 +433,7 @@ void FieldsTest::decliningTheDisclaimerWritesNothing()
 
     QTemporaryDir empty;
     WorkingFolder there(empty.path());
+    QVERIFY(there.entered());
     dialogs.answer(ModalResult::No);
     {
         WindowUnderTest w;
@@ -447,6 +449,7 @@ void FieldsTest::closingDuringTheDisclaimerKeepsTheFile()
     // read: the defaults in the fields must not overwrite it.
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     const QByteArray settings("K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
     writeFile(folder.filePath("Quillmere.ini"), settings);
     DialogRecorder dialogs;

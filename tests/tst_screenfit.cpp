@@ -7,6 +7,8 @@
 #include "info/Help.h"
 #include "info/ReleaseNotes.h"
 #include "support/Fixture.h"
+#include "support/GlobalWindow.h"
+#include "support/WorkingFolder.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -43,22 +47,14 @@ void verifyOnScreen(const QRect &frame)
 // The windows as the program creates them, each known to the main window's menu.
 struct ProgramWindows
 {
-    ProgramWindows() : about(&form), help(&form), notes(&form)
-    {
-        AboutForm = &about;
-        HelpForm = &help;
-        ReleaseNotesForm = &notes;
-    }
-    ~ProgramWindows()
-    {
-        AboutForm = nullptr;
-        HelpForm = nullptr;
-        ReleaseNotesForm = nullptr;
-    }
+    ProgramWindows() : about(&form), help(&form), notes(&form) {}
     TForm1 form;
     TAboutForm about;
     THelpForm help;
     TReleaseNotesForm notes;
+    GlobalWindow<TAboutForm> aboutKnown{AboutForm, &about};
+    GlobalWindow<THelpForm> helpKnown{HelpForm, &help};
+    GlobalWindow<TReleaseNotesForm> notesKnown{ReleaseNotesForm, &notes};
 };
 
 } // namespace
@@ -75,13 +71,16 @@ private slots:
 
 private:
     QTemporaryDir m_folder; // the settings file the window reads and writes
+    // Entered once the test has started: Qt Test opens a results file named by -o first.
+    std::optional<WorkingFolder> m_here;
 };
 
 void ScreenFitTest::initTestCase()
 {
     SetApplicationIdentity();
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(QDir::setCurrent(m_folder.path()));
+    m_here.emplace(m_folder.path());
+    QVERIFY(m_here->entered());
     qInfo("available area: %s, scale %.2f", qPrintable(describe(available())),
           QGuiApplication::primaryScreen()->devicePixelRatio());
 }

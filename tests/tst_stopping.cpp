@@ -9,6 +9,7 @@
 #include "info/Help.h"
 #include "radio/ReplyParser.h"
 #include "radio/TcpClient.h"
+#include "support/GlobalWindow.h"
 #include "support/TrainingRun.h"
 
 #include <QCheckBox>
@@ -119,45 +120,68 @@ void StoppingTest::abortAtEveryStep_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<int>("occurrence");
     QTest::addColumn<bool>("byClose");
+    QTest::addColumn<QStringList>("wire"); // every line up to the step's own, then the abort's
 
-    const QList<QPair<QString, int>> steps = {
-        {"Requesting band.", 1},
-        {"Requesting mode.", 1},
-        {"Requesting VFO A frequency.", 1},
-        {"Setting band to 30m band.", 1},
-        {"Change to CW mode.", 1},
-        {"Requesting CW keyer speed.", 1},
-        {"Set keyer speed to 24 WPM.", 1},
-        {"Requesting TUNE LP level.", 1},
-        {"Setting TUNE LP level to 30 watts.", 1},
-        {"Requesting VOX setting.", 1},
-        {"Turning on VOX.", 1},
-        {"Changing frequency to 10.110 MHz.", 1},
-        {"Training tuner...", 1},
-        {"End transmit.\tTU0;", 1},
-        {"Sending ID.", 1},
-        {"End transmit.\tLK0;", 1},
-        {"Changing frequency to 10.130 MHz.", 1},
-        {"Training tuner...", 2},
-        {"End transmit.\tTU0;", 2},
-        {"Sending ID.", 2},
-        {"End transmit.\tLK0;", 2},
-        {"\n  \t\n", 1}, // the empty line after the band
-        {"Restoring keyer speed to 20 WPM.", 1},
-        {"Restoring TUNE LP level to 10 watts.", 1},
-        {"Restoring VOX setting to Off.", 1},
-        {"Restoring band to 20 m.", 1},
-        {"Restoring mode to CW.", 1},
-        {"Restoring VFO A to 14.000 MHz.", 1},
-        {"DONE.", 1},
+    // What the abort sends after the step's line: the stop line, the identification of a
+    // carrier not yet identified, each of the band's settings the run had changed put back,
+    // and, once the band was changed, where the operator was.
+    const QStringList stop{"TU0;LK0;"};
+    const QStringList id{"KY DE K1ABC;"};
+    const QStringList keyer{"KS020;"};
+    const QStringList tuneLp{"ME0069.0010;"};
+    const QStringList vox{"VXC0;"};
+    const QStringList settings = keyer + tuneLp + vox;
+    const QStringList where{"BN05;", "MD3;", "FA00014000000;"};
+
+    struct Step
+    {
+        QString text;
+        int occurrence;
+        QString line; // what the step itself sends
+        QStringList abort;
+    };
+    const QList<Step> steps = {
+        {"Requesting band.", 1, "BN;", stop},
+        {"Requesting mode.", 1, "MD;", stop},
+        {"Requesting VFO A frequency.", 1, "FA;", stop},
+        {"Setting band to 30m band.", 1, "BN4;", stop + where},
+        {"Change to CW mode.", 1, "MD3;", stop + where},
+        {"Requesting CW keyer speed.", 1, "KS;", stop + where},
+        {"Set keyer speed to 24 WPM.", 1, "KS024;", stop + keyer + where},
+        {"Requesting TUNE LP level.", 1, "ME0069;", stop + keyer + where},
+        {"Setting TUNE LP level to 30 watts.", 1, "ME0069.0030;", stop + keyer + tuneLp + where},
+        {"Requesting VOX setting.", 1, "VXC;", stop + keyer + tuneLp + where},
+        {"Turning on VOX.", 1, "VXC1;", stop + settings + where},
+        {"Changing frequency to 10.110 MHz.", 1, "FA10110;LK1;", stop + settings + where},
+        {"Training tuner...", 1, "TU2;", stop + id + settings + where},
+        {"End transmit.\tTU0;", 1, "TU0;", stop + id + settings + where},
+        {"Sending ID.", 1, "KY DE K1ABC;", stop + settings + where},
+        {"End transmit.\tLK0;", 1, "LK0;", stop + settings + where},
+        {"Changing frequency to 10.130 MHz.", 1, "FA10130;LK1;", stop + settings + where},
+        {"Training tuner...", 2, "TU2;", stop + id + settings + where},
+        {"End transmit.\tTU0;", 2, "TU0;", stop + id + settings + where},
+        {"Sending ID.", 2, "KY DE K1ABC;", stop + settings + where},
+        {"End transmit.\tLK0;", 2, "LK0;", stop + settings + where},
+        {"\n  \t\n", 1, "", stop + settings + where}, // the empty line after the band
+        // During the restores the abort sends all of them again, from the first.
+        {"Restoring keyer speed to 20 WPM.", 1, "KS020;", stop + settings + where},
+        {"Restoring TUNE LP level to 10 watts.", 1, "ME0069.0010;", stop + settings + where},
+        {"Restoring VOX setting to Off.", 1, "VXC0;", stop + settings + where},
+        {"Restoring band to 20 m.", 1, "BN05;", stop + settings + where},
+        {"Restoring mode to CW.", 1, "MD3;", stop + settings + where},
+        {"Restoring VFO A to 14.000 MHz.", 1, "FA00014000000;", stop + settings + where},
+        {"DONE.", 1, "", stop + settings},
     };
     for (bool byClose : {false, true}) {
-        for (const auto &step : steps) {
+        QStringList sent;
+        for (const Step &step : steps) {
+            sent << step.line;
             const QString name =
                 QStringLiteral("%1 at %2 #%3")
-                    .arg(byClose ? "close" : "escape", step.first.trimmed().replace('\t', ' '))
-                    .arg(step.second);
-            QTest::newRow(qPrintable(name)) << step.first << step.second << byClose;
+                    .arg(byClose ? "close" : "escape", step.text.trimmed().replace('\t', ' '))
+                    .arg(step.occurrence);
+            QTest::newRow(qPrintable(name))
+                << step.text << step.occurrence << byClose << sent + step.abort;
         }
     }
 }
@@ -167,6 +191,7 @@ void StoppingTest::abortAtEveryStep()
     QFETCH(QString, step);
     QFETCH(int, occurrence);
     QFETCH(bool, byClose);
+    QFETCH(QStringList, wire);
 
     Stopper run;
     QVERIFY(run.connectAndForget());
@@ -191,6 +216,13 @@ void StoppingTest::abortAtEveryStep()
     // Closing ends the link itself; after an Escape we end it, so the radio has read all.
     QVERIFY(byClose ? QTest::qWaitFor([&] { return !run.w.radio.isClientConnected(); }, 60000)
                     : run.closeLinkAndSettle());
+    // The abort landed in the step's pause: the log has the step before the abort's line,
+    // and the radio got nothing of a later step, only what the abort sends.
+    const QString log = run.w.log();
+    const int abortAt = log.indexOf(QStringLiteral("PROCESS TERMINATED."));
+    QVERIFY(abortAt > 0);
+    QCOMPARE(log.left(abortAt).count(step), occurrence);
+    QCOMPARE(run.wire(), wire);
     run.verifyRadioAsItBegan();
 }
 
@@ -208,9 +240,9 @@ void StoppingTest::escapeOrStopFromAnyWhere()
 
     Stopper run;
     THelpForm help(run.form());
-    HelpForm = &help;
+    const GlobalWindow helpShown(HelpForm, &help);
     TAboutForm about(run.form());
-    AboutForm = &about;
+    const GlobalWindow aboutShown(AboutForm, &about);
     QVERIFY(run.connectAndForget());
     QWidget *infoWindow = nullptr;
     WhenLogShows(run.form(), "Training tuner...", [&] {
@@ -235,8 +267,6 @@ void StoppingTest::escapeOrStopFromAnyWhere()
         }
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    HelpForm = nullptr;
-    AboutForm = nullptr;
 
     QCOMPARE(run.w.log().count("PROCESS TERMINATED."), 1);
     // The information window was not merely closed by the key: it stays as it was.
@@ -630,7 +660,7 @@ void StoppingTest::helpLeftOpenFromARunIsModalWhenChosenAgain()
 {
     Run run(radioWith(24, 30, true));
     THelpForm help(run.form());
-    HelpForm = &help;
+    const GlobalWindow helpShown(HelpForm, &help);
     QVERIFY(run.connectAndForget());
     run.check({5});
     WhenLogShows(run.form(), "Training tuner...", [&] { run.form()->Help1Click(); });
@@ -645,7 +675,6 @@ void StoppingTest::helpLeftOpenFromARunIsModalWhenChosenAgain()
         help.accept();
     });
     run.form()->Help1Click();
-    HelpForm = nullptr;
     QVERIFY(modal);
 }
 

@@ -5,7 +5,9 @@
 #include "app/SpinEdit.h"
 #include "info/Help.h"
 #include "radio/Delay.h"
+#include "support/GlobalWindow.h"
 #include "support/TrainingRun.h"
+#include "support/WorkingFolder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -292,7 +294,7 @@ void TrainingTest::dryRunSendsOnlyTheDirectStopLine()
     QCOMPARE(run.dialogs.texts(), (QStringList{"Begin radio configuration to train tuner?",
                                                "Ready to train on first frequency?"}));
     QVERIFY(run.w.log().contains("  Training tuner...\tTU2;"));
-    QTest::qWait(100);
+    QVERIFY(run.closeLinkAndSettle());
     QCOMPARE(run.wire(), QStringList{"TU0;LK0;"});
     QVERIFY(windowIsIdle(run.form()));
 }
@@ -338,7 +340,7 @@ void TrainingTest::refusesAnInvalidCallSign()
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QCOMPARE(run.dialogs.texts(), QStringList{"Not a valid call sign."});
-    QTest::qWait(100);
+    QVERIFY(run.closeLinkAndSettle());
     QVERIFY(run.w.radio.received().isEmpty());
     QVERIFY(!run.form()->Running());
 }
@@ -381,7 +383,7 @@ void TrainingTest::helpDuringARunDoesNotHoldTheCarrier()
 {
     Run run(radioWith(24, 30, true));
     THelpForm help(run.form());
-    HelpForm = &help;
+    const GlobalWindow helpShown(HelpForm, &help);
     QVERIFY(run.w.connect());
     run.check({5});
     bool opened = false;
@@ -390,7 +392,6 @@ void TrainingTest::helpDuringARunDoesNotHoldTheCarrier()
         opened = help.isVisible();
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    HelpForm = nullptr;
     QVERIFY(opened);
     QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains("FA10130;LK1;"), 30000);
     QVERIFY(!run.w.radio.isTransmitting());
@@ -399,8 +400,8 @@ void TrainingTest::helpDuringARunDoesNotHoldTheCarrier()
 void TrainingTest::enterStartsOneRunThatEscapeAborts()
 {
     QTemporaryDir folder;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
     Run run;
     TForm1 *form = run.form();
     form->show();
@@ -425,7 +426,6 @@ void TrainingTest::enterStartsOneRunThatEscapeAborts()
     QVERIFY(windowIsIdle(form));
     QVERIFY(!run.w.radio.isTransmitting());
     form->hide();
-    QDir::setCurrent(previous);
 }
 
 void TrainingTest::closingInMidRunEndsItLikeAnAbort()

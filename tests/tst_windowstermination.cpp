@@ -7,6 +7,7 @@
 #include "app/WindowsTermination.h"
 #include "fakes/FakeWindowsEvents.h"
 #include "support/TrainingRun.h"
+#include "support/WorkingFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,16 +21,14 @@ namespace {
 // file) and wired to the termination requests as the program wires them.
 struct ShownWindow : Run
 {
-    ShownWindow() : previous(QDir::currentPath())
+    ShownWindow()
     {
-        QDir::setCurrent(folder.path());
         // The previous case's termination refused dialogs for good; the disclaimer must show.
         AllowDialogsForTests();
         QObject::connect(&termination, &WindowsTermination::terminationRequested, form(),
                          &TForm1::TerminationRequested);
         form()->show();
     }
-    ~ShownWindow() { QDir::setCurrent(previous); }
     QByteArray settingsFile() const
     {
         QFile file(QDir(folder.path()).filePath(QStringLiteral("Quillmere.ini")));
@@ -37,7 +36,7 @@ struct ShownWindow : Run
     }
 
     QTemporaryDir folder;
-    QString previous;
+    WorkingFolder here{folder.path()};
     WindowsTermination termination;
 };
 
