@@ -80,10 +80,12 @@ QStringList SplitMeter(const QStringList &frames, TxMeter &meter)
     qsizetype meterFrames = 0;
     for (const QString &frame : frames) {
         RequireMeterReading(frame);
-        meterFrames += frame.startsWith(QLatin1String("TM")) ? 1 : 0;
+        meterFrames += IsMeterFrame(frame) ? 1 : 0;
+        // A reading's frame is always the meter's, and never an answer.
+        Require(!DecodeMeterFrame(frame) || IsMeterFrame(frame));
     }
     for (const QString &frame : rest)
-        Require(!frame.startsWith(QLatin1String("TM")));
+        Require(!IsMeterFrame(frame));
     Require(rest.size() + meterFrames == frames.size());
     Require(qint64(after.count - before.count) + (after.malformed - before.malformed) <=
             meterFrames);

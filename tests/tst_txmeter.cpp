@@ -98,9 +98,10 @@ void TestTxMeter::oneCarriersReadings()
 
 void TestTxMeter::meterFramesAreSplitOff()
 {
-    const QStringList frames{"KS020;",           "TM000000030013;", "TM12;",
-                             "xTM000000030014;", "ME0069.0030;",    "TM0000000300150;"};
-    const QStringList others{"KS020;", "xTM000000030014;", "ME0069.0030;"};
+    // Junk in front of an answer may start with "TM" too: the answer still counts.
+    const QStringList frames{"KS020;",       "TM000000030013;",  "TM12;",     "xTM000000030014;",
+                             "ME0069.0030;", "TM0000000300150;", "TM00KS021;"};
+    const QStringList others{"KS020;", "xTM000000030014;", "ME0069.0030;", "TM00KS021;"};
     TxMeter meter;
     // Outside a carrier the meter's frames still go nowhere else.
     QCOMPARE(SplitOffMeterFrames(frames, meter), others);
@@ -128,7 +129,7 @@ void TestTxMeter::floodStaysBoundedAndAnswersStillCount()
         const QStringList rest = SplitOffMeterFrames(TakeFrames(pending), meter);
         QVERIFY(pending.size() <= MaxPendingReply);
         for (const QString &frame : rest)
-            QVERIFY(!frame.startsWith(QLatin1String("TM")));
+            QVERIFY(!IsMeterFrame(frame));
         const QString answer = AnswerFor(rest, KeyerSpeedQuery);
         if (!answer.isEmpty())
             answers.append(answer);

@@ -6,11 +6,6 @@ namespace {
 
 constexpr qsizetype FrameLength = 2 + 4 * 3 + 1;
 
-bool IsMeterFrame(QStringView frame)
-{
-    return frame.startsWith(QLatin1String("TM"));
-}
-
 // The three digits at `at`, or -1 where any of them is no ASCII digit.
 int ThreeDigits(QStringView frame, qsizetype at)
 {
@@ -33,7 +28,7 @@ void CountUp(int &counter)
 // The frame's fields when it is in the documented form, an SWR of 000 included.
 std::optional<MeterReading> ParseMeterForm(QStringView frame)
 {
-    if (frame.size() != FrameLength || !IsMeterFrame(frame) ||
+    if (frame.size() != FrameLength || !frame.startsWith(QLatin1String("TM")) ||
         frame.at(FrameLength - 1) != QLatin1Char(';'))
         return std::nullopt;
     int fields[4];
@@ -87,6 +82,17 @@ void TxMeter::Take(QStringView frame)
     r.lastSwrTenths = reading->swrTenths;
     r.lastForwardRaw = reading->forwardRaw;
     CountUp(r.count);
+}
+
+bool IsMeterFrame(QStringView frame)
+{
+    if (!frame.startsWith(QLatin1String("TM")))
+        return false;
+    for (qsizetype k = 2; k < frame.size(); ++k) {
+        if (frame.at(k) >= QLatin1Char('A') && frame.at(k) <= QLatin1Char('Z'))
+            return false;
+    }
+    return true;
 }
 
 QStringList SplitOffMeterFrames(const QStringList &frames, TxMeter &meter)

@@ -66,9 +66,14 @@ private:
     StopReadings m_readings;
 };
 
-// A frame that starts with "TM" is the meter's, whether or not it is in the documented
-// form: none of it is an answer to a query or worth a log line (a carrier brings ten a
-// second). Returns the other frames in their order and feeds the meter's to `meter`.
+// Whether `frame` is the meter's, in the documented form or not: it starts with "TM" and
+// has no other capital letter. None of it is an answer to a query or worth a log line (a
+// carrier brings ten a second). A capital further on may begin an answer that junk without
+// a ";" of its own came in front of, so such a frame is left with the others.
+bool IsMeterFrame(QStringView frame);
+
+// Returns the frames that are not the meter's, in their order, and feeds the meter's to
+// `meter`.
 QStringList SplitOffMeterFrames(const QStringList &frames, TxMeter &meter);
 
 // "1.5" for 15: an SWR for people and for files alike, with a dot in every locale.
