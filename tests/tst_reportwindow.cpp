@@ -3,46 +3,23 @@
 
 #include "app/ReportWindow.h"
 #include "app/SwrPlot.h"
+#include "support/FileDialogTyper.h"
 #include "support/Fixture.h"
+#include "support/SwrReports.h"
 #include "training/ReportCsv.h"
 #include "util/Contrast.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-StopReadings Readings(int count, int last, int lowest, int forward)
-{
-    StopReadings r;
-    r.count = count;
-    r.lastSwrTenths = last;
-    r.lowestSwrTenths = lowest;
-    r.lastForwardRaw = forward;
-    return r;
-}
-
-// 60 m and 30 m at a threshold of 2.0:1: on 60 m a match at the threshold, one far off
-// (10.5:1), one skipped and two not reached; on 30 m a match and one just above.
-SwrReport SmallReport()
-{
-    SwrReport report = SwrReport::Planned({3, 5}, 20);
-    report.Record(0, Readings(9, 20, 11, 95), PowerScale::TenthsOfWatt, false);
-    report.Record(1, Readings(12, 105, 90, 30), PowerScale::Watts, false);
-    report.Record(2, Readings(2, 40, 38, 30), PowerScale::Watts, true);
-    report.Record(5, Readings(57, 13, 12, 30), PowerScale::Watts, false);
-    report.Record(6, Readings(40, 21, 19, 29), PowerScale::Watts, false);
-    return report;
-}
 
 QStringList Column(const QTableView *table, int column)
 {
@@ -86,7 +63,7 @@ private slots:
 void TestReportWindow::tableSortsByValue()
 {
     TReportForm form;
-    form.ShowReport(SmallReport());
+    form.ShowReport(SmallSwrReport());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QTableView *table = form.Table;
@@ -134,7 +111,7 @@ void TestReportWindow::plotMarksWhatDidNotMatch()
     TReportForm form;
     if (dark)
         form.setPalette(DarkPalette());
-    form.ShowReport(SmallReport());
+    form.ShowReport(SmallSwrReport());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -185,7 +162,7 @@ void TestReportWindow::plotMarksWhatDidNotMatch()
 void TestReportWindow::assistiveToolsReadTheTable()
 {
     TReportForm form;
-    form.ShowReport(SmallReport());
+    form.ShowReport(SmallSwrReport());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -212,31 +189,17 @@ void TestReportWindow::assistiveToolsReadTheTable()
 void TestReportWindow::saveReportThroughTheFileDialog()
 {
     TReportForm form;
-    const SwrReport report = SmallReport();
+    const SwrReport report = SmallSwrReport();
     form.ShowReport(report);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTemporaryDir dir;
     const QString csvPath = dir.filePath(QStringLiteral("tuner.csv"));
 
-    bool typed = false;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || typed)
-            return;
-        typed = true;
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        QVERIFY(name->text().endsWith(QLatin1String(".csv")));
-        name->setText(csvPath);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    poll.start();
+    FileDialogTyper dialog(csvPath);
     QTest::mouseClick(form.SaveReportBtn, Qt::LeftButton);
-    poll.stop();
-    QVERIFY(typed);
+    QVERIFY(dialog.typed);
+    QVERIFY(dialog.suggested.endsWith(QLatin1String(".csv")));
 
     QFile csv(csvPath);
     QVERIFY(csv.open(QIODevice::ReadOnly));
@@ -254,7 +217,7 @@ void TestReportWindow::saveReportFailureIsReported()
 {
     DialogRecorder dialogs;
     TReportForm form;
-    form.ShowReport(SmallReport());
+    form.ShowReport(SmallSwrReport());
     QTemporaryDir dir;
     QVERIFY(!form.SaveReportTo(dir.filePath(QStringLiteral("no such folder/tuner.csv"))));
     QCOMPARE(dialogs.shown.size(), 1);

@@ -2,6 +2,7 @@
 // retrain visits, the CSV export in any locale, the report kept between program runs and
 // the threshold's own file.
 
+#include "support/SwrReports.h"
 #include "training/BandPlan.h"
 #include "training/ReportCsv.h"
 #include "training/ReportFile.h"
@@ -15,30 +16,6 @@
 #include <QTest>
 
 namespace {
-
-StopReadings Readings(int count, int last, int lowest, int forward)
-{
-    StopReadings r;
-    r.count = count;
-    r.lastSwrTenths = last;
-    r.lowestSwrTenths = lowest;
-    r.lastForwardRaw = forward;
-    return r;
-}
-
-// 30 m and 60 m planned; the first 30 m stop matched, the second high, the first 60 m
-// channel measured in the QRP range, the second skipped, the rest not reached.
-SwrReport SmallReport()
-{
-    SwrReport report =
-        SwrReport::Planned({3, 5}, 20, QDateTime(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC));
-    report.Record(report.IndexOf(5, 10110000), Readings(57, 13, 12, 30), PowerScale::Watts, false);
-    report.Record(report.IndexOf(5, 10130000), Readings(40, 31, 24, 29), PowerScale::Watts, false);
-    report.Record(report.IndexOf(3, 5332000), Readings(9, 20, 11, 95), PowerScale::TenthsOfWatt,
-                  false);
-    report.Record(report.IndexOf(3, 5348000), Readings(2, 40, 38, 30), PowerScale::Watts, true);
-    return report;
-}
 
 bool WriteBytes(const QString &path, const QByteArray &bytes)
 {
@@ -99,7 +76,7 @@ void TestSwrReport::classify()
 
 void TestSwrReport::plannedRecordedAndRetrained()
 {
-    SwrReport report = SmallReport();
+    SwrReport report = SmallSwrReport();
     QCOMPARE(report.stops.size(), 7);
     QCOMPARE(report.stops.first().hz, 5332000); // the rows in the run's order
     QCOMPARE(report.IndexOf(5, 10130000), 6);
@@ -109,7 +86,7 @@ void TestSwrReport::plannedRecordedAndRetrained()
     for (const StopRecord &stop : report.stops)
         results.append(stop.result);
     QCOMPARE(results,
-             (QList<StopResult>{StopResult::Matched, StopResult::Skipped, StopResult::NotReached,
+             (QList<StopResult>{StopResult::Matched, StopResult::HighSwr, StopResult::Skipped,
                                 StopResult::NotReached, StopResult::NotReached, StopResult::Matched,
                                 StopResult::HighSwr}));
     QCOMPARE(report.ToRetrain(), (QList<int>{1, 2, 3, 4, 6}));
@@ -119,6 +96,7 @@ void TestSwrReport::plannedRecordedAndRetrained()
     report.Record(2, StopReadings(), PowerScale::Watts, false);
     QCOMPARE(report.stops[6].result, StopResult::Matched);
     QCOMPARE(report.stops[2].result, StopResult::NoReading);
+    QCOMPARE(report.stops[2].lastSwrTenths, 0); // the skipped carrier's reading is gone
     QCOMPARE(report.ToRetrain(), (QList<int>{1, 2, 3, 4}));
 
     // The log line, with the frequency as the log shows it.
@@ -134,17 +112,17 @@ void TestSwrReport::csvHasDotsInAGermanLocale()
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QByteArray csv = ReportCsv(SmallReport());
+    const QByteArray csv = ReportCsv(SmallSwrReport());
     QLocale::setDefault(before);
     QCOMPARE(csv, QByteArray("band,frequency_mhz,result,last_swr,lowest_swr,forward_power_w,"
                              "readings\r\n"
                              "60m,5.3320,matched,2.0,1.1,9.5,9\r\n"
-                             "60m,5.3480,skipped,4.0,3.8,30,2\r\n"
-                             "60m,5.3585,not reached,,,,0\r\n"
+                             "60m,5.3480,high SWR,10.5,9.0,30,12\r\n"
+                             "60m,5.3585,skipped,4.0,3.8,30,2\r\n"
                              "60m,5.3730,not reached,,,,0\r\n"
                              "60m,5.4050,not reached,,,,0\r\n"
                              "30m,10.110,matched,1.3,1.2,30,57\r\n"
-                             "30m,10.130,high SWR,3.1,2.4,29,40\r\n"));
+                             "30m,10.130,high SWR,2.1,1.9,29,40\r\n"));
 }
 
 void TestSwrReport::fileRoundTrip()
@@ -152,7 +130,7 @@ void TestSwrReport::fileRoundTrip()
     QTemporaryDir dir;
     // The folder is made where it is missing, as on a first start.
     const QString path = dir.filePath(QStringLiteral("config/Quillmere/LastSwrReport.json"));
-    const SwrReport report = SmallReport();
+    const SwrReport report = SmallSwrReport();
     QString error;
     QVERIFY2(SaveSwrReport(path, report, &error), qPrintable(error));
     QVERIFY(ReadBytes(path).size() < MaxReportFileSize);
@@ -192,7 +170,7 @@ void TestSwrReport::filesNotLoaded_data()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("good.json"));
-    QVERIFY(SaveSwrReport(path, SmallReport()));
+    QVERIFY(SaveSwrReport(path, SmallSwrReport()));
     const QByteArray good = ReadBytes(path);
     QVERIFY(good.contains("\"hz\": 10130000"));
     const auto changed = [&good](const char *from, const char *to) {
@@ -216,9 +194,9 @@ void TestSwrReport::filesNotLoaded_data()
                                 << "it is damaged (a stop that is not in the band plan)";
     QTest::newRow("unknown result") << changed("\"high SWR\"", "\"great\"")
                                     << "it is damaged (an unknown result or power scale)";
-    QTest::newRow("SWR out of range") << changed("\"lastSwr\": 31", "\"lastSwr\": 1000")
+    QTest::newRow("SWR out of range") << changed("\"lastSwr\": 21", "\"lastSwr\": 1000")
                                       << "it is damaged (a reading out of range)";
-    QTest::newRow("fraction") << changed("\"lastSwr\": 31", "\"lastSwr\": 3.5")
+    QTest::newRow("fraction") << changed("\"lastSwr\": 21", "\"lastSwr\": 3.5")
                               << "it is damaged (a reading out of range)";
     QTest::newRow("readings without SWR") << changed("\"readings\": 0", "\"readings\": 4")
                                           << "it is damaged (readings that do not fit together)";
