@@ -238,7 +238,10 @@ void Simulator::carrierChanged(Tune before, Tune after)
     } else if (after == Tune::Off) {
         m_carrierTimer.stop();
         note(QStringLiteral("carrier off after %1 ms").arg(m_carrierClock.elapsed()));
-        if (m_meterFrames > 0)
+        if (m_meterFrames > 0 && m_options.badMeterFrames)
+            note(QStringLiteral("sent %1 TX meter frames, none of them a reading")
+                     .arg(m_meterFrames));
+        else if (m_meterFrames > 0)
             note(QStringLiteral("sent %1 TX meter frames, the last with SWR %2.%3")
                      .arg(m_meterFrames)
                      .arg(m_lastMeterSwr / 10)

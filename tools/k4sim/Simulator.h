@@ -149,7 +149,7 @@ private:
     QTimer m_unsolicitedTimer;
     QTimer m_meterTimer;
     Tuner m_tuner;
-    QRandomGenerator m_random{4}; // a fixed seed: every run's transcript is the same
+    QRandomGenerator m_random{4}; // a fixed seed: every run sends at the same pace
     int m_carrierSegmentKHz = 0;
     int m_meterFrames = 0; // sent during the carrier in progress
     int m_lastMeterSwr = 0;
