@@ -173,9 +173,7 @@ void TestReportWindow::assistiveToolsReadTheTable()
     QAccessibleInterface *cell = table->tableInterface()->cellAt(6, TReportForm::ResultColumn);
     QVERIFY(cell);
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("high SWR"));
-    QAccessibleInterface *heading = table->tableInterface()->cellAt(6, TReportForm::LastSwrColumn);
-    QVERIFY(heading && heading->tableCellInterface());
-    QCOMPARE(heading->tableCellInterface()->columnHeaderCells().first()->text(QAccessible::Name),
+    QCOMPARE(table->tableInterface()->columnDescription(TReportForm::LastSwrColumn),
              QStringLiteral("Last SWR"));
 
     QAccessibleInterface *plot = QAccessible::queryAccessibleInterface(form.Plot);
