@@ -64,7 +64,9 @@ void decodingTable()
         sink += int(SplitOffMeterFrames(TakeFrames(pending), meter).size());
     });
     std::printf("%-44s %14.1f\n", "framing + split, 10 frames a look", perLook / 10);
-    std::printf("(%d)\n\n", sink > 0 ? meter.Current().lastSwrTenths : 0);
+    // Printed so the compiler cannot leave the work out.
+    std::printf("(%d results, the last SWR %s)\n\n", sink,
+                qPrintable(SwrText(meter.Current().lastSwrTenths)));
 }
 
 struct Simulator
