@@ -1,10 +1,13 @@
-// The radio's output from the socket on: the bounded input, framing, picking the answer
-// to each query and decoding it. Whatever arrives, memory stays bounded, a saved value must
-// be one the radio can take back, and an answer that ends what arrived is never lost.
+// The radio's output from the socket on: the bounded input, framing, splitting off the
+// transmit meter's frames, picking the answer to each query and decoding it. Whatever
+// arrives, memory stays bounded, a saved value must be one the radio can take back, a
+// meter reading comes only from a frame in the documented form, and an answer that ends
+// what arrived is never lost.
 
 #include "radio/BoundedInput.h"
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
+#include "radio/TxMeter.h"
 #include "radio/ValueReads.h"
 
 #include "Require.h"
@@ -55,6 +58,43 @@ void RequireRestorable(const SavedRadioValues &saved, const QString &unset)
 
 const QString unset = QStringLiteral("*");
 
+// A reading is the frame it came from, field for field, and its SWR is never 000.
+void RequireMeterReading(const QString &frame)
+{
+    const std::optional<MeterReading> reading = DecodeMeterFrame(frame);
+    if (!reading)
+        return;
+    Require(reading->swrTenths >= 1 && reading->swrTenths <= 999);
+    const auto digits = [](int value) { return QString::number(value).rightJustified(3, '0'); };
+    Require(frame == QLatin1String("TM") + digits(reading->alc) + digits(reading->compression) +
+                         digits(reading->forwardRaw) + digits(reading->swrTenths) +
+                         QLatin1Char(';'));
+}
+
+// The frames the meter keeps never reach the answers, and it counts no more than it got.
+QStringList SplitMeter(const QStringList &frames, TxMeter &meter)
+{
+    const StopReadings before = meter.Current();
+    const QStringList rest = SplitOffMeterFrames(frames, meter);
+    const StopReadings &after = meter.Current();
+    qsizetype meterFrames = 0;
+    for (const QString &frame : frames) {
+        RequireMeterReading(frame);
+        meterFrames += IsMeterFrame(frame) ? 1 : 0;
+        // A reading's frame is always the meter's, and never an answer.
+        Require(!DecodeMeterFrame(frame) || IsMeterFrame(frame));
+    }
+    for (const QString &frame : rest)
+        Require(!IsMeterFrame(frame));
+    Require(rest.size() + meterFrames == frames.size());
+    Require(qint64(after.count - before.count) + (after.malformed - before.malformed) <=
+            meterFrames);
+    if (after.count > 0)
+        Require(after.lowestSwrTenths >= 1 && after.lowestSwrTenths <= after.lastSwrTenths &&
+                after.lastSwrTenths <= 999);
+    return rest;
+}
+
 // The socket's path: the input is a series of reads, each a length byte, a byte whose low
 // bits repeat the read (floods past the buffer's limit) and whose high bit lets the watch
 // take what was kept, and the read itself. Then junk without ";" and an answer, which
@@ -68,12 +108,14 @@ void LinkInput(const std::uint8_t *data, std::size_t size)
          {KeyerSpeedQuery, TuneLpQuery, VoxQuery, BandQuery, ModeQuery, FrequencyQuery})
         reads.Asked(query);
     SavedRadioValues saved{unset, unset, unset, unset, unset, unset};
+    TxMeter meter;
+    meter.Open();
     QString pending;
     const auto take = [&] {
         const QByteArray kept = input.Take();
         Require(kept.size() <= 2 * BoundedInput::MaxInput + BoundedInput::MaxAnswerFrame);
         pending += InputAsText(kept);
-        const QStringList frames = TakeFrames(pending);
+        const QStringList frames = SplitMeter(TakeFrames(pending), meter);
         Require(pending.size() <= MaxPendingReply);
         bool answered = false;
         reads.Take(frames, KeyerSpeedQuery, saved, answered);
@@ -119,6 +161,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QString &frame : frames)
         Require(frame.size() > 1 && frame.endsWith(QLatin1Char(';')) &&
                 frame.indexOf(QLatin1Char(';')) == frame.size() - 1);
+    // Outside a carrier the meter's frames are split off all the same, and read nothing.
+    TxMeter closed;
+    SplitMeter(frames, closed);
+    Require(closed.Current().count == 0 && closed.Current().malformed == 0);
+    RequireMeterReading(input);
 
     for (const QString &query :
          {KeyerSpeedQuery, TuneLpQuery, VoxQuery, BandQuery, ModeQuery, FrequencyQuery,

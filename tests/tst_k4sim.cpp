@@ -1,10 +1,14 @@
 #include "Commands.h"
 #include "RadioState.h"
 #include "Simulator.h"
+#include "Tuner.h"
+#include "radio/TxMeter.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace k4sim;
 
@@ -63,6 +67,9 @@ private slots:
     void unsolicitedOutput();
     void lateAndMissingReplies();
     void refusesOtherAddresses();
+    void tunerSettlesPerSegment();
+    void meterFramesWhileKeyed();
+    void meterOptions();
 };
 
 void TestK4Sim::faDigitRule_data()
@@ -165,6 +172,8 @@ void TestK4Sim::commands_data()
     QTest::newRow("LK") << QByteArray("LK1;LK;LK0;LK;") << QByteArray("LK1;LK0;");
     QTest::newRow("TU") << QByteArray("TU;TU2;TU;TU0;TU;") << QByteArray("TU0;TU2;TU0;");
     QTest::newRow("TU bad") << QByteArray("TU3;") << QByteArray("TU3?;");
+    QTest::newRow("TM") << QByteArray("TM;TM1;TM;TM0;TM;") << QByteArray("TM0;TM1;TM0;");
+    QTest::newRow("TM bad") << QByteArray("TM2;") << QByteArray("TM2?;");
     QTest::newRow("KY sixty") << QByteArray("KY " + sixty + ";") << QByteArray();
     QTest::newRow("KY sixty-one") << QByteArray("KY " + sixty + "E;")
                                   << QByteArray("KY " + sixty + "E?;");
@@ -406,6 +415,122 @@ void TestK4Sim::refusesOtherAddresses()
     SimulatorThread sim(o);
     QVERIFY(!sim.start());
     QVERIFY(sim.errorString().contains("loopback"));
+}
+
+namespace {
+
+// The SWR of every meter frame in `bytes`, in order; -1 for a frame no reading comes from.
+QList<int> MeterSwrs(const QByteArray &bytes)
+{
+    QList<int> swrs;
+    QString pending = QString::fromLatin1(bytes);
+    for (const QString &frame : pending.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!frame.startsWith(QLatin1String("TM")))
+            continue;
+        const std::optional<MeterReading> reading = DecodeMeterFrame(frame + QLatin1Char(';'));
+        swrs.append(reading ? reading->swrTenths : -1);
+    }
+    return swrs;
+}
+
+} // namespace
+
+void TestK4Sim::tunerSettlesPerSegment()
+{
+    Tuner tuner(1000, {10130});
+    QCOMPARE(tuner.Swr(10110, 0), Tuner::StartSwrTenths);
+    QCOMPARE(tuner.Swr(10110, 500), 28); // halfway from 4.5 to 1.1
+    QCOMPARE(tuner.Swr(10110, 1000), 11);
+    QCOMPARE(tuner.Swr(10110, 0), 11);                    // remembered
+    QCOMPARE(tuner.Swr(14010, 0), Tuner::StartSwrTenths); // another segment is not
+    QCOMPARE(tuner.Swr(10130, 5000), Tuner::NoMatchSwrTenths);
+    QCOMPARE(tuner.Swr(10130, 0), Tuner::StartSwrTenths); // never learnt
+
+    // The frames are what the program reads; the bad ones are none.
+    QCOMPARE(MeterFrame(0, 0, 30, 11), QByteArray("TM000000030011;"));
+    QCOMPARE(DecodeMeterFrame(QString::fromLatin1(MeterFrame(1, 2, 1000, 45)))->forwardRaw, 999);
+    for (int n = 0; n < 4; ++n)
+        QVERIFY(!DecodeMeterFrame(QString::fromLatin1(BadMeterFrame(n))));
+}
+
+void TestK4Sim::meterFramesWhileKeyed()
+{
+    Options o = quickOptions();
+    o.meterMinMs = o.meterMaxMs = 5;
+    o.tunerSettleMs = 100;
+    o.neverMatchKHz = {10130};
+    SimulatorThread sim(o);
+    QVERIFY(sim.start());
+    Client c;
+    QVERIFY(c.open(sim.port()));
+
+    // Keyed without TM1: nothing to read.
+    c.send("FA10110;ME0069.0025;TU2;");
+    QVERIFY(sim.waitForCommands(3, Wait));
+    QTest::qWait(50);
+    c.send("TU0;TM1;");
+    QVERIFY(sim.waitForCommands(5, Wait));
+    QVERIFY(MeterSwrs(c.got).isEmpty());
+
+    // Keyed with TM1: high at first, the segment's match after the settle time.
+    c.send("TU2;");
+    QTRY_VERIFY_WITH_TIMEOUT(MeterSwrs(c.got).endsWith(11), Wait);
+    c.send("TU0;");
+    QVERIFY(sim.waitForCommands(7, Wait));
+    const QList<int> matched = MeterSwrs(c.got);
+    QVERIFY(matched.first() > 30);
+    QVERIFY(!matched.contains(-1));
+    QVERIFY(std::is_sorted(matched.rbegin(), matched.rend()));
+    QVERIFY(c.got.contains("TM000000025")); // the TUNE LP power in watts
+    QTest::qWait(50);
+    QCOMPARE(MeterSwrs(c.got).size(), matched.size()); // none after the carrier
+
+    // A segment that never matches stays above 3:1.
+    c.got.clear();
+    c.send("FA10130;TU2;");
+    QTRY_VERIFY_WITH_TIMEOUT(MeterSwrs(c.got).endsWith(Tuner::NoMatchSwrTenths), Wait);
+    c.send("TM0;");
+    QVERIFY(sim.waitForCommands(10, Wait));
+    const int sent = MeterSwrs(c.got).size();
+    QTest::qWait(50);
+    QCOMPARE(MeterSwrs(c.got).size(), sent); // TM0 stops them while still keyed
+    c.send("TU0;");
+    QVERIFY(sim.waitForCommands(11, Wait));
+
+    const QStringList lines = sim.transcript();
+    QVERIFY(!lines.filter(QRegularExpression(" <- TM1;$")).isEmpty());
+    QVERIFY(!lines.filter(QRegularExpression(" <- TM0;$")).isEmpty());
+    QVERIFY(lines.filter(QRegularExpression(" -> TM")).isEmpty());
+    QVERIFY(!lines.filter(QRegularExpression("sent \\d+ TX meter frames, the last with SWR 1\\.1$"))
+                 .isEmpty());
+}
+
+void TestK4Sim::meterOptions()
+{
+    for (const bool bad : {false, true}) {
+        Options o = quickOptions();
+        o.meterMinMs = o.meterMaxMs = 5;
+        o.noMeter = !bad;
+        o.badMeterFrames = bad;
+        SimulatorThread sim(o);
+        QVERIFY(sim.start());
+        Client c;
+        QVERIFY(c.open(sim.port()));
+        c.send("TM1;TU2;");
+        QVERIFY(sim.waitForCommands(2, Wait));
+        if (bad) {
+            QTRY_VERIFY_WITH_TIMEOUT(MeterSwrs(c.got).size() >= 8, Wait);
+            QVERIFY(!MeterSwrs(c.got).contains(0));
+            QCOMPARE(MeterSwrs(c.got).count(-1), MeterSwrs(c.got).size());
+            for (int n = 0; n < 4; ++n)
+                QVERIFY(c.got.contains(BadMeterFrame(n)));
+        } else {
+            QTest::qWait(100);
+            QVERIFY(c.got.isEmpty());
+        }
+        c.send("TU0;");
+        QVERIFY(sim.waitForCommands(3, Wait));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestK4Sim)

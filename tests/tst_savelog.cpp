@@ -2,14 +2,13 @@
 // the standard file dialog; not while a run is in progress. Control bytes from the radio
 // are shown as escapes there, in the log and to assistive tools.
 
+#include "support/FileDialogTyper.h"
 #include "support/TrainingRun.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -63,24 +62,9 @@ void SaveLogTest::throughTheFileDialog()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kept.txt"));
 
-    bool typed = false;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || typed)
-            return;
-        typed = true;
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    poll.start();
+    FileDialogTyper dialog(path);
     form.SaveLog1->trigger();
-    poll.stop();
-
-    QVERIFY(typed);
+    QVERIFY(dialog.typed);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()),

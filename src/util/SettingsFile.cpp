@@ -1,10 +1,10 @@
 #include "util/SettingsFile.h"
 
+#include "util/AtomicFile.h"
 #include "util/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -125,27 +125,6 @@ QStringList DecodeSettings(QList<RawLine> lines)
     return texts;
 }
 
-bool WriteAtomically(const QString &path, const QByteArray &bytes, QString &reason)
-{
-    QSaveFile file(path);
-    // Qt's own fallback truncates the old file before writing; WriteInPlace does not.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        reason = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        reason = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 bool Fail(QString *error, const QString &reason)
 {
     if (error)
@@ -168,13 +147,18 @@ QString PreferredDirFor(const QString &workingDir)
     return workingDir.left(start) + QLatin1String("Documents");
 }
 
-QString SettingsFilePath(const QString &preferredDir)
+QString FileInSettingsFolder(const QString &preferredDir, const QString &name)
 {
     if (preferredDir.isEmpty())
-        return kFileName;
+        return name;
     if (IsSeparator(preferredDir.back()))
-        return preferredDir + kFileName;
-    return preferredDir + QLatin1Char('/') + kFileName;
+        return preferredDir + name;
+    return preferredDir + QLatin1Char('/') + name;
+}
+
+QString SettingsFilePath(const QString &preferredDir)
+{
+    return FileInSettingsFolder(preferredDir, kFileName);
 }
 
 bool ReadSettingsFile(const QString &path, SettingsValues &values, bool *whole)
@@ -221,7 +205,7 @@ bool WriteSettingsFile(const QString &path, const SettingsValues &values, QStrin
         return Fail(error, QStringLiteral("Not a regular file."));
 
     QString reason;
-    if (WriteAtomically(path, bytes, reason))
+    if (WriteFileAtomically(path, bytes, reason))
         return true;
     // A folder that takes no new file may still hold a writable one: the operator's change
     // is worth more than the atomic replacement.

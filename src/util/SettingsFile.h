@@ -23,6 +23,8 @@ QString PreferredDirFor(const QString &workingDir);
 
 // preferredDir + "/Quillmere.ini", or the bare "Quillmere.ini" when preferredDir is empty.
 QString SettingsFilePath(const QString &preferredDir);
+// Another file of that folder, by the same rule.
+QString FileInSettingsFolder(const QString &preferredDir, const QString &name);
 
 // The file holds five short lines; of each, only this many bytes are kept.
 constexpr qsizetype MaxSettingsLineSize = 4 * 1024;

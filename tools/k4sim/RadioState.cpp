@@ -64,6 +64,8 @@ bool execute(RadioState &s, const Command &c, QByteArray *answer)
         return flagCommand(s.vox, "VXC", c, answer);
     if (c.name == QLatin1String("LK"))
         return flagCommand(s.locked, "LK", c, answer);
+    if (c.name == QLatin1String("TM"))
+        return flagCommand(s.meterData, "TM", c, answer);
     if (c.name == QLatin1String("FA")) {
         if (c.isQuery()) {
             *answer = padded("FA", s.frequencyHz, 11);

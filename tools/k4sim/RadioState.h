@@ -31,6 +31,7 @@ struct RadioState
     int mode = 3;
     bool locked = false;
     Tune tune = Tune::Off;
+    bool meterData = false; // TM1: the transmit meter reports while a carrier is on
     QStringList morseTexts; // every KY text, in order
 
     bool isTransmitting() const { return tune != Tune::Off; }

@@ -46,7 +46,8 @@ QString printable(const QByteArray &bytes)
 
 Simulator::Simulator(const Options &options, QObject *parent)
     : QObject(parent), m_options(options), m_server(new QTcpServer(this)), m_sendTimer(this),
-      m_carrierTimer(this), m_unsolicitedTimer(this)
+      m_carrierTimer(this), m_unsolicitedTimer(this), m_meterTimer(this),
+      m_tuner(options.tunerSettleMs, options.neverMatchKHz)
 {
     m_radio.keyerSpeed = options.keyerSpeed;
     m_radio.tuneLp = options.tuneLp;
@@ -60,6 +61,8 @@ Simulator::Simulator(const Options &options, QObject *parent)
     m_carrierTimer.setSingleShot(true);
     connect(&m_sendTimer, &QTimer::timeout, this, &Simulator::pump);
     connect(&m_carrierTimer, &QTimer::timeout, this, &Simulator::onCarrierTooLong);
+    m_meterTimer.setSingleShot(true);
+    connect(&m_meterTimer, &QTimer::timeout, this, &Simulator::sendMeterFrame);
     connect(&m_unsolicitedTimer, &QTimer::timeout, this, [this] {
         if (m_socket && !m_closing)
             queue(m_options.unsolicited, 0);
@@ -109,6 +112,7 @@ void Simulator::shutdown()
 {
     m_unsolicitedTimer.stop();
     m_carrierTimer.stop();
+    m_meterTimer.stop();
     if (m_server->isListening())
         m_server->close();
     detachClient(QStringLiteral("closed: the simulator stops"), Close::Abort, false);
@@ -190,16 +194,22 @@ void Simulator::handle(const QString &text)
     QByteArray answer;
     Tune before;
     Tune after;
+    bool meterBefore;
+    bool meterAfter;
     {
         QMutexLocker lock(&m_mutex);
         m_commands << text + QLatin1Char(';');
         before = m_radio.tune;
+        meterBefore = m_radio.meterData;
         answer = Execute(m_radio, command);
         after = m_radio.tune;
+        meterAfter = m_radio.meterData;
     }
     addLine(timestamp() + QLatin1String(" <- ") + printable(text.toLatin1() + ';'), false);
     if (before != after)
         carrierChanged(before, after);
+    if (before != after || meterBefore != meterAfter)
+        meterChanged();
 
     if (!answer.isEmpty() && !m_options.noReplies &&
         !m_options.unanswered.contains(text + QLatin1Char(';')))
@@ -223,10 +233,51 @@ void Simulator::carrierChanged(Tune before, Tune after)
         m_carrierClock.start();
         if (m_options.maxCarrierMs > 0)
             m_carrierTimer.start(m_options.maxCarrierMs);
+        m_carrierSegmentKHz = state().frequencyHz / 1000;
+        m_meterFrames = 0;
     } else if (after == Tune::Off) {
         m_carrierTimer.stop();
         note(QStringLiteral("carrier off after %1 ms").arg(m_carrierClock.elapsed()));
+        if (m_meterFrames > 0 && m_options.badMeterFrames)
+            note(QStringLiteral("sent %1 TX meter frames, none of them a reading")
+                     .arg(m_meterFrames));
+        else if (m_meterFrames > 0)
+            note(QStringLiteral("sent %1 TX meter frames, the last with SWR %2.%3")
+                     .arg(m_meterFrames)
+                     .arg(m_lastMeterSwr / 10)
+                     .arg(m_lastMeterSwr % 10));
     }
+}
+
+void Simulator::meterChanged()
+{
+    const RadioState radio = state();
+    if (!radio.isTransmitting() || !radio.meterData || m_options.noMeter) {
+        m_meterTimer.stop();
+        return;
+    }
+    if (!m_meterTimer.isActive())
+        m_meterTimer.start(nextMeterInterval());
+}
+
+int Simulator::nextMeterInterval()
+{
+    const int low = std::max(m_options.meterMinMs, 1);
+    return int(m_random.bounded(low, std::max(m_options.meterMaxMs, low) + 1));
+}
+
+void Simulator::sendMeterFrame()
+{
+    const RadioState radio = state();
+    if (!radio.isTransmitting() || !radio.meterData)
+        return;
+    m_lastMeterSwr = m_tuner.Swr(m_carrierSegmentKHz, m_carrierClock.elapsed());
+    const int forward = radio.tune == Tune::Full ? 100 : radio.tuneLp;
+    queue(m_options.badMeterFrames ? BadMeterFrame(m_meterFrames)
+                                   : MeterFrame(0, 0, forward, m_lastMeterSwr),
+          0, false);
+    ++m_meterFrames;
+    m_meterTimer.start(nextMeterInterval());
 }
 
 void Simulator::onCarrierTooLong()
@@ -250,22 +301,24 @@ void Simulator::queueAnswer(QByteArray answer)
     }
 }
 
-void Simulator::queue(const QByteArray &bytes, int delayMs)
+void Simulator::queue(const QByteArray &bytes, int delayMs, bool inTranscript)
 {
     if (!m_socket || bytes.isEmpty())
         return;
     // Never let a later write overtake an earlier one.
     const qint64 due = std::max(m_clock.elapsed() + std::max(delayMs, 0), m_lastDue);
     m_lastDue = due;
-    m_queue.append({due, bytes});
+    m_queue.append({due, bytes, inTranscript});
     pump();
 }
 
 void Simulator::pump()
 {
     const qint64 now = m_clock.elapsed();
-    while (!m_queue.isEmpty() && m_queue.first().due <= now)
-        write(m_queue.takeFirst().bytes);
+    while (!m_queue.isEmpty() && m_queue.first().due <= now) {
+        const Outgoing out = m_queue.takeFirst();
+        write(out.bytes, out.inTranscript);
+    }
     if (!m_queue.isEmpty()) {
         m_sendTimer.start(int(m_queue.first().due - now));
         return;
@@ -274,7 +327,7 @@ void Simulator::pump()
         detachClient(QStringLiteral("closed by the radio"), Close::Gracefully);
 }
 
-void Simulator::write(const QByteArray &bytes)
+void Simulator::write(const QByteArray &bytes, bool inTranscript)
 {
     if (!m_socket)
         return;
@@ -283,7 +336,8 @@ void Simulator::write(const QByteArray &bytes)
         QMutexLocker lock(&m_mutex);
         m_sent += bytes;
     }
-    addLine(timestamp() + QLatin1String(" -> ") + printable(bytes), false);
+    if (inTranscript)
+        addLine(timestamp() + QLatin1String(" -> ") + printable(bytes), false);
 }
 
 void Simulator::detachClient(const QString &why, Close how, bool warnIfTransmitting)

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "RadioState.h"
+#include "Tuner.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
@@ -46,6 +48,15 @@ struct Options
     bool unsolicitedBeforeReply = false;
     int closeAfterCommands = 0; // the radio closes each link after this many commands
     int maxCarrierMs = 30000;   // a carrier lasting longer is warned about; 0: never
+
+    // The tuner and the transmit meter (Tuner.h): while a carrier is on and TM1 is set, a
+    // meter frame goes out every meterMinMs to meterMaxMs, at random.
+    int meterMinMs = 100;
+    int meterMaxMs = 200;
+    int tunerSettleMs = 3000;    // carrier time until a segment is matched
+    QList<int> neverMatchKHz;    // segments (kHz of VFO A) the tuner never matches
+    bool noMeter = false;        // TM1 is taken, but no meter frame is ever sent
+    bool badMeterFrames = false; // every meter frame is one no reading may come from
     QString transcriptFile;
     bool echoTranscriptToStdout = false;
 };
@@ -64,6 +75,8 @@ struct Options
 //   sends Morse.
 // - BN and FA are independent: changing the band does not move the frequency.
 // - Commands are case-sensitive; settings produce no answer, refused ones "<text>?;".
+// - "TM;" answers the TM1/TM0 switch as "LK;" does its own; meter frames are not listed
+//   one by one in the transcript, only counted when the carrier ends.
 class Simulator : public QObject
 {
     Q_OBJECT
@@ -102,6 +115,7 @@ private:
     {
         qint64 due;
         QByteArray bytes;
+        bool inTranscript = true;
     };
 
     void onNewConnection();
@@ -110,10 +124,14 @@ private:
     void handle(const QString &text);
     void carrierChanged(Tune before, Tune after);
     void onCarrierTooLong();
-    void queue(const QByteArray &bytes, int delayMs);
+    // Starts or stops the meter frames as the carrier and the TM switch say.
+    void meterChanged();
+    void sendMeterFrame();
+    int nextMeterInterval();
+    void queue(const QByteArray &bytes, int delayMs, bool inTranscript = true);
     void queueAnswer(QByteArray answer);
     void pump();
-    void write(const QByteArray &bytes);
+    void write(const QByteArray &bytes, bool inTranscript);
     enum class Close
     {
         Gracefully,
@@ -129,6 +147,12 @@ private:
     QTimer m_sendTimer;
     QTimer m_carrierTimer;
     QTimer m_unsolicitedTimer;
+    QTimer m_meterTimer;
+    Tuner m_tuner;
+    QRandomGenerator m_random{4}; // a fixed seed: every run sends at the same pace
+    int m_carrierSegmentKHz = 0;
+    int m_meterFrames = 0; // sent during the carrier in progress
+    int m_lastMeterSwr = 0;
     QElapsedTimer m_clock;
     QElapsedTimer m_carrierClock;
     QFile m_transcriptFile;

@@ -72,6 +72,21 @@ int main(int argc, char *argv[])
                 QString::number(o.maxCarrierMs));
     valueOption("transcript", QStringLiteral("Also write the transcript to FILE."), "FILE",
                 QString());
+    valueOption("meter-ms",
+                QStringLiteral("While keyed after TM1;, send a TX meter frame every N ms; 0: "
+                               "every 100 to 200 ms, at random."),
+                "N", QStringLiteral("0"));
+    valueOption("tuner-settle-ms",
+                QStringLiteral("Carrier time until the tuner matches a segment."), "N",
+                QString::number(o.tunerSettleMs));
+    valueOption("never-match",
+                QStringLiteral("Segments the tuner never matches: the kHz VFO A is on, as in "
+                               "FA10130; (60 m too: 5332 for FA5332000;)."),
+                "KHZ[,KHZ...]", QString());
+    parser.addOption(
+        {QStringLiteral("no-meter"), QStringLiteral("Take TM1; but never send a TX meter frame.")});
+    parser.addOption({QStringLiteral("bad-meter-frames"),
+                      QStringLiteral("Send only TX meter frames no reading may come from.")});
     parser.process(app);
 
     const auto fail = [](const QString &message) {
@@ -81,6 +96,7 @@ int main(int argc, char *argv[])
 
     int port = 0;
     int vox = 0;
+    int meterMs = 0;
     const IntOption ints[] = {
         {"port", 0, 65535, &port},
         {"keyer-speed", k4sim::MinKeyerSpeed, k4sim::MaxKeyerSpeed, &o.keyerSpeed},
@@ -90,6 +106,8 @@ int main(int argc, char *argv[])
         {"unsolicited-ms", 0, 3600000, &o.unsolicitedEveryMs},
         {"close-after", 0, 1000000000, &o.closeAfterCommands},
         {"max-carrier-ms", 0, 86400000, &o.maxCarrierMs},
+        {"meter-ms", 0, 60000, &meterMs},
+        {"tuner-settle-ms", 0, 3600000, &o.tunerSettleMs},
     };
     for (const IntOption &option : ints) {
         const QString text = parser.value(QLatin1String(option.name));
@@ -114,6 +132,24 @@ int main(int argc, char *argv[])
     o.unsolicited = parser.value(QStringLiteral("unsolicited")).toLatin1();
     o.unsolicitedBeforeReply = parser.isSet(QStringLiteral("unsolicited-before-reply"));
     o.transcriptFile = parser.value(QStringLiteral("transcript"));
+    if (meterMs > 0) {
+        o.meterMinMs = meterMs;
+        o.meterMaxMs = meterMs;
+    }
+    o.noMeter = parser.isSet(QStringLiteral("no-meter"));
+    o.badMeterFrames = parser.isSet(QStringLiteral("bad-meter-frames"));
+    const QString neverMatch = parser.value(QStringLiteral("never-match"));
+    if (!neverMatch.isEmpty()) {
+        for (const QString &item : neverMatch.split(QLatin1Char(','))) {
+            bool ok = false;
+            const int kHz = item.trimmed().toInt(&ok);
+            if (!ok || kHz < 100 || kHz > 54000)
+                return fail(QStringLiteral("--never-match wants kilohertz from 100 to 54000, "
+                                           "not \"%1\"")
+                                .arg(item));
+            o.neverMatchKHz.append(kHz);
+        }
+    }
 
     k4sim::Simulator simulator(o);
     if (!simulator.listen())

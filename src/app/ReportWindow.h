@@ -1,0 +1,63 @@
+#pragma once
+
+#include "info/ScreenFit.h"
+#include "training/SwrReport.h"
+
+class QLabel;
+class QPushButton;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTableView;
+class SwrPlot;
+
+// "SWR Report": the last run, stop by stop. A table (band, frequency, result, last and
+// lowest SWR, forward power) that sorts by any column, numbers by value, and the plot of
+// the same stops; "Save Report..." writes the table as CSV and the plot as PNG beside it.
+// The table is what a screen reader reads; the plot points to it.
+class TReportForm : public ScreenFittedDialog
+{
+    Q_OBJECT
+public:
+    enum Column
+    {
+        BandColumn,
+        FrequencyColumn,
+        ResultColumn,
+        LastSwrColumn,
+        LowestSwrColumn,
+        PowerColumn,
+        ColumnCount
+    };
+
+    explicit TReportForm(QWidget *parent = nullptr);
+
+    void ShowReport(const SwrReport &report);
+    const SwrReport &Report() const { return m_report; }
+
+    // The standard file dialog for the CSV's name, then SaveReportTo.
+    void SaveReportClick();
+    // Writes the CSV to `csvFileName` and the plot to PlotFileName of it; false (after
+    // telling the operator) when either fails.
+    bool SaveReportTo(const QString &csvFileName);
+    // The PNG beside the CSV: its name with ".png" in place of ".csv" (added to any other).
+    static QString PlotFileName(const QString &csvFileName);
+
+    QLabel *Summary;
+    QTableView *Table;
+    SwrPlot *Plot;
+    QLabel *SavedLabel;
+    QPushButton *SaveReportBtn;
+    QPushButton *Button1; // Close
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void fillTable();
+    // The results that need another training in the warning colour of the current theme.
+    void recolour();
+
+    SwrReport m_report;
+    QStandardItemModel *m_model;
+    QSortFilterProxyModel *m_sorted;
+};

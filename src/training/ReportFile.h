@@ -1,0 +1,32 @@
+#pragma once
+
+#include "training/SwrReport.h"
+
+#include <QString>
+
+// The last run's report, kept between program runs in the per-user configuration folder
+// (where the window's placement is kept too), so a crash or a close loses at most the stop
+// in progress.
+
+// A full run of all eleven bands takes about 20 KB; a larger file is none of ours.
+constexpr qsizetype MaxReportFileSize = 128 * 1024;
+
+// The report file in the per-user configuration folder of the application's name.
+QString SwrReportPath();
+
+// Writes the whole report, replacing the file in one step (the folder is made first where
+// it is missing); false with the reason when that fails.
+bool SaveSwrReport(const QString &path, const SwrReport &report, QString *error = nullptr);
+
+struct SwrReportLoad
+{
+    bool loaded = false;
+    SwrReport report;
+    // Why a file that is there was not loaded, as one line for the log; "" when it loaded
+    // or there was none.
+    QString problem;
+};
+
+// A file that is missing, too large, damaged or not a report of this program is not
+// loaded; only a missing one says nothing.
+SwrReportLoad LoadSwrReport(const QString &path);
