@@ -15,8 +15,8 @@ QUILLMERE_WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-6
     binutils-mingw-w64-x86-64 ninja-build dpkg-dev qt6-base-dev-tools)
 # Checking the Windows program: Wine runs it, on an X server of its own; xdotool types into
 # it and into the Linux program beside it (drawn by Qt's X11 plugin); makensis builds the
-# installer.
-QUILLMERE_WINDOWS_CHECK_PACKAGES=(wine wine64 xvfb xdotool qt6-qpa-plugins nsis)
+# installer; the tests' offscreen drawing under Wine takes its fonts from DejaVu.
+QUILLMERE_WINDOWS_CHECK_PACKAGES=(wine wine64 xvfb xdotool qt6-qpa-plugins nsis fonts-dejavu-core)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

@@ -61,6 +61,7 @@ private:
 
     QTcpSocket *m_socket = nullptr;
     QTimer m_deadline;
+    QTimer m_closeWatch; // under Wine only: see Open
     QElapsedTimer m_clock;
     TransmitGuard m_guard;
 

@@ -9,3 +9,6 @@ class QObject;
 // wakes that thread so those events are handled at most one beat late. The main thread
 // gets its beat when the application starts.
 void KeepTimersAwakeUnderWine(QObject *owner);
+
+// True when the Windows program runs under Wine rather than on Windows.
+bool RunningUnderWine();

@@ -2,3 +2,8 @@
 #include "util/WineTimerWake.h"
 
 void KeepTimersAwakeUnderWine(QObject *) {}
+
+bool RunningUnderWine()
+{
+    return false;
+}

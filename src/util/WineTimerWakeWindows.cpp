@@ -8,12 +8,6 @@
 
 namespace {
 
-bool RunningUnderWine()
-{
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
-
 void WakeMainThread()
 {
     // The platform's event dispatcher may not exist yet while the application is being
@@ -26,6 +20,12 @@ void WakeMainThread()
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(WakeMainThread)
+
+bool RunningUnderWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
 
 void KeepTimersAwakeUnderWine(QObject *owner)
 {

@@ -1,5 +1,7 @@
 #include "Simulator.h"
 
+#include "util/WineTimerWake.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMutexLocker>
@@ -46,7 +48,7 @@ QString printable(const QByteArray &bytes)
 
 Simulator::Simulator(const Options &options, QObject *parent)
     : QObject(parent), m_options(options), m_server(new QTcpServer(this)), m_sendTimer(this),
-      m_carrierTimer(this), m_unsolicitedTimer(this), m_meterTimer(this),
+      m_carrierTimer(this), m_unsolicitedTimer(this), m_meterTimer(this), m_closeWatch(this),
       m_tuner(options.tunerSettleMs, options.neverMatchKHz)
 {
     m_radio.keyerSpeed = options.keyerSpeed;
@@ -68,6 +70,11 @@ Simulator::Simulator(const Options &options, QObject *parent)
             queue(m_options.unsolicited, 0);
     });
     connect(m_server, &QTcpServer::newConnection, this, &Simulator::onNewConnection);
+    connect(&m_closeWatch, &QTimer::timeout, this, [this] {
+        // Looks at the socket directly: reading it finds a close Wine did not report.
+        if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
+            m_socket->waitForReadyRead(0);
+    });
 }
 
 Simulator::~Simulator() = default;
@@ -151,6 +158,10 @@ void Simulator::onNewConnection()
         if (s->bytesAvailable() > 0)
             onReadyRead();
     }
+    // Under Wine, Qt's Windows socket engine is not always told that the client closed
+    // the link, and a radio that never notices would keep a closed client forever.
+    if (RunningUnderWine() && !m_closeWatch.isActive())
+        m_closeWatch.start(50);
 }
 
 void Simulator::onReadyRead()

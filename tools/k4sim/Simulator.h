@@ -148,6 +148,7 @@ private:
     QTimer m_carrierTimer;
     QTimer m_unsolicitedTimer;
     QTimer m_meterTimer;
+    QTimer m_closeWatch; // under Wine only: see onNewConnection
     Tuner m_tuner;
     QRandomGenerator m_random{4}; // a fixed seed: every run sends at the same pace
     int m_carrierSegmentKHz = 0;
