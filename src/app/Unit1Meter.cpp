@@ -7,8 +7,6 @@
 #include "training/ReportFile.h"
 #include "training/SwrThreshold.h"
 
-#include <QTextEdit>
-
 void TForm1::LoadSwrFiles()
 {
     const SwrThresholdRead threshold = ReadSwrThreshold(SwrThresholdPath(st.PreferredDir));
