@@ -87,8 +87,10 @@ void BandStepsTest::thirtyMetresInOrder()
                             "Requesting TUNE LP level.|ME0069;|500",
                             "Setting TUNE LP level to 30 watts.|ME0069.0030;|500",
                             "Requesting VOX setting.|VXC;|500",
-                            "Turning on VOX.|VXC1;|500"};
+                            "Turning on VOX.|VXC1;|500",
+                            "Turning on TX meter data.|TM1;|500"};
     const QStringList wrapUp{"||500",
+                             "Turning off TX meter data.|TM0;|500 not sent",
                              "Restoring keyer speed to 20 WPM.|KS020;|500 not sent",
                              "Restoring TUNE LP level to 10 watts.|ME0069.0010;|500 not sent",
                              "Restoring VOX setting to Off.|VXC0;|500 not sent",
@@ -97,10 +99,10 @@ void BandStepsTest::thirtyMetresInOrder()
                              "Restoring VFO A to 14.000 MHz.|FA00014000000;|1000 not sent",
                              "DONE.||500"};
     QCOMPARE(rows(steps), setUp + stop("10.110", "10110") + stop("10.130", "10130") + wrapUp);
-    QCOMPARE(steps.at(8).stop, 1);
-    QCOMPARE(steps.at(8).frequencyHz, 10110000);
-    QCOMPARE(steps.at(13).stop, 2);
-    QCOMPARE(steps.at(13).frequencyHz, 10130000);
+    QCOMPARE(steps.at(9).stop, 1);
+    QCOMPARE(steps.at(9).frequencyHz, 10110000);
+    QCOMPARE(steps.at(14).stop, 2);
+    QCOMPARE(steps.at(14).frequencyHz, 10130000);
 }
 
 void BandStepsTest::setUpOnlyWhereTheRadioDiffers_data()
@@ -112,14 +114,14 @@ void BandStepsTest::setUpOnlyWhereTheRadioDiffers_data()
     QTest::newRow("all differ") << "20"
                                 << "10"
                                 << "0"
-                                << QStringList{"BN4;", "MD3;", "KS024;", "ME0069.0030;", "VXC1;"};
+                                << QStringList{"BN4;", "MD3;", "KS024;", "ME0069.0030;", "VXC1;", "TM1;"};
     QTest::newRow("all as the run needs") << "24"
                                           << "30"
-                                          << "1" << QStringList{"BN4;", "MD3;"};
+                                          << "1" << QStringList{"BN4;", "MD3;", "TM1;"};
     // An unread speed and power are set anyway; an unread VOX is left as it is.
     QTest::newRow("nothing read") << ""
                                   << ""
-                                  << "" << QStringList{"BN4;", "MD3;", "KS024;", "ME0069.0030;"};
+                                  << "" << QStringList{"BN4;", "MD3;", "KS024;", "ME0069.0030;", "TM1;"};
 }
 
 void BandStepsTest::setUpOnlyWhereTheRadioDiffers()
@@ -208,7 +210,8 @@ void BandStepsTest::changesCountFromTheWriteUntilTheirRestore()
 
     const QList<BandStep> restores = RestoreSteps(found, true);
     QCOMPARE(sentCommands(restores, StepKind::Restore),
-             (QStringList{"KS020;", "ME0069.0010;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"}));
+             (QStringList{"TM0;", "KS020;", "ME0069.0010;", "VXC0;", "BN05;", "MD3;",
+                          "FA00014000000;"}));
     for (const BandStep &step : restores) {
         NoteWriting(step, found); // a restore changes nothing of its own
         NoteWritten(step, found);

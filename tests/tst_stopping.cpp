@@ -131,6 +131,7 @@ void StoppingTest::abortAtEveryStep_data()
     const QStringList tuneLp{"ME0069.0010;"};
     const QStringList vox{"VXC0;"};
     const QStringList settings = keyer + tuneLp + vox;
+    const QStringList restores = QStringList{"TM0;"} + settings; // once the meter is on
     const QStringList where{"BN05;", "MD3;", "FA00014000000;"};
 
     struct Step
@@ -152,25 +153,27 @@ void StoppingTest::abortAtEveryStep_data()
         {"Setting TUNE LP level to 30 watts.", 1, "ME0069.0030;", stop + keyer + tuneLp + where},
         {"Requesting VOX setting.", 1, "VXC;", stop + keyer + tuneLp + where},
         {"Turning on VOX.", 1, "VXC1;", stop + settings + where},
-        {"Changing frequency to 10.110 MHz.", 1, "FA10110;LK1;", stop + settings + where},
-        {"Training tuner...", 1, "TU2;", stop + id + settings + where},
-        {"End transmit.\tTU0;", 1, "TU0;", stop + id + settings + where},
-        {"Sending ID.", 1, "KY DE K1ABC;", stop + settings + where},
-        {"End transmit.\tLK0;", 1, "LK0;", stop + settings + where},
-        {"Changing frequency to 10.130 MHz.", 1, "FA10130;LK1;", stop + settings + where},
-        {"Training tuner...", 2, "TU2;", stop + id + settings + where},
-        {"End transmit.\tTU0;", 2, "TU0;", stop + id + settings + where},
-        {"Sending ID.", 2, "KY DE K1ABC;", stop + settings + where},
-        {"End transmit.\tLK0;", 2, "LK0;", stop + settings + where},
-        {"\n  \t\n", 1, "", stop + settings + where}, // the empty line after the band
+        {"Turning on TX meter data.", 1, "TM1;", stop + restores + where},
+        {"Changing frequency to 10.110 MHz.", 1, "FA10110;LK1;", stop + restores + where},
+        {"Training tuner...", 1, "TU2;", stop + id + restores + where},
+        {"End transmit.\tTU0;", 1, "TU0;", stop + id + restores + where},
+        {"Sending ID.", 1, "KY DE K1ABC;", stop + restores + where},
+        {"End transmit.\tLK0;", 1, "LK0;", stop + restores + where},
+        {"Changing frequency to 10.130 MHz.", 1, "FA10130;LK1;", stop + restores + where},
+        {"Training tuner...", 2, "TU2;", stop + id + restores + where},
+        {"End transmit.\tTU0;", 2, "TU0;", stop + id + restores + where},
+        {"Sending ID.", 2, "KY DE K1ABC;", stop + restores + where},
+        {"End transmit.\tLK0;", 2, "LK0;", stop + restores + where},
+        {"\n  \t\n", 1, "", stop + restores + where}, // the empty line after the band
         // During the restores the abort sends all of them again, from the first.
-        {"Restoring keyer speed to 20 WPM.", 1, "KS020;", stop + settings + where},
-        {"Restoring TUNE LP level to 10 watts.", 1, "ME0069.0010;", stop + settings + where},
-        {"Restoring VOX setting to Off.", 1, "VXC0;", stop + settings + where},
-        {"Restoring band to 20 m.", 1, "BN05;", stop + settings + where},
-        {"Restoring mode to CW.", 1, "MD3;", stop + settings + where},
-        {"Restoring VFO A to 14.000 MHz.", 1, "FA00014000000;", stop + settings + where},
-        {"DONE.", 1, "", stop + settings},
+        {"Turning off TX meter data.", 1, "TM0;", stop + restores + where},
+        {"Restoring keyer speed to 20 WPM.", 1, "KS020;", stop + restores + where},
+        {"Restoring TUNE LP level to 10 watts.", 1, "ME0069.0010;", stop + restores + where},
+        {"Restoring VOX setting to Off.", 1, "VXC0;", stop + restores + where},
+        {"Restoring band to 20 m.", 1, "BN05;", stop + restores + where},
+        {"Restoring mode to CW.", 1, "MD3;", stop + restores + where},
+        {"Restoring VFO A to 14.000 MHz.", 1, "FA00014000000;", stop + restores + where},
+        {"DONE.", 1, "", stop + restores},
     };
     for (bool byClose : {false, true}) {
         QStringList sent;
@@ -492,6 +495,9 @@ void StoppingTest::dryRunWithoutALinkRunsToTheEnd()
 
     QVERIFY(run.w.log().contains("DONE."));
     QCOMPARE(run.w.log().count("Training tuner..."), 2);
+    QVERIFY(!run.w.log().contains("TM1;") && !run.w.log().contains("TM0;"));
+    for (const StopRecord &stop : run.form()->LastReport.stops)
+        QCOMPARE(stop.result, StopResult::NoReading);
     QVERIFY(run.dialogs.shown.isEmpty());
     QVERIFY(windowIsIdle(run.form()));
     QVERIFY(run.w.radio.received().isEmpty());

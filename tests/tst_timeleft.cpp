@@ -54,23 +54,23 @@ void TimeLeftTest::pausesStillToCome_data()
     QTest::addColumn<QList<int>>("laterBands");
     QTest::addColumn<qint64>("ms");
     // One stop: 1 s frequency, the TUNE seconds, 1 s unkey, the ID pause, 1 s unlock.
-    // A band: 5 s of set-up before its stops, 2.5 s of wrap-up after them; the run: 3 s
+    // A band: 5.5 s of set-up before its stops, 3 s of wrap-up after them; the run: 3 s
     // for band, mode and VFO A at its end.
     QTest::newRow("30 m whole, 15 s") << 15 << "K1ABC" << 24 << 5 << QList<int>{} << 0
-                                      << QList<int>{} << qint64(5000 + 2 * 22500 + 2500 + 3000);
+                                      << QList<int>{} << qint64(5500 + 2 * 22500 + 3000 + 3000);
     QTest::newRow("30 m, last stop") << 15 << "K1ABC" << 24 << 5 << QList<int>{} << 2
-                                     << QList<int>{} << qint64(22500 + 2500 + 3000);
+                                     << QList<int>{} << qint64(22500 + 3000 + 3000);
     QTest::newRow("only the wrap-up")
-        << 15 << "K1ABC" << 24 << 5 << QList<int>{} << 3 << QList<int>{} << qint64(2500 + 3000);
+        << 15 << "K1ABC" << 24 << 5 << QList<int>{} << 3 << QList<int>{} << qint64(3000 + 3000);
     const int slowIdent = IdentificationPauseMs(QStringLiteral("VE3/K1ABC"), 10);
     QTest::newRow("slow ID, 24 s, 17 m from its third stop")
         << 24 << "VE3/K1ABC" << 10 << 7 << QList<int>{} << 3 << QList<int>{}
-        << qint64(3 * (27000 + slowIdent) + 2500 + 3000);
+        << qint64(3 * (27000 + slowIdent) + 3000 + 3000);
     QTest::newRow("bands to come")
         << 10 << "K1ABC" << 24 << 5 << QList<int>{} << 2 << QList<int>{7, 9}
-        << qint64(17500 + 2500 + (5000 + 5 * 17500 + 2500) + (5000 + 6 * 17500 + 2500) + 3000);
+        << qint64(17500 + 3000 + (5500 + 5 * 17500 + 3000) + (5500 + 6 * 17500 + 3000) + 3000);
     QTest::newRow("chosen stops of 12 m") << 15 << "K1ABC" << 24 << 9 << QList<int>{2, 5} << 0
-                                          << QList<int>{} << qint64(5000 + 2 * 22500 + 2500 + 3000);
+                                          << QList<int>{} << qint64(5500 + 2 * 22500 + 3000 + 3000);
 }
 
 void TimeLeftTest::pausesStillToCome()

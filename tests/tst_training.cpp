@@ -78,9 +78,10 @@ void TrainingTest::oneBandChangesAndRestoresTheRadio()
                             {"Requesting TUNE LP level.\tME0069;", 500},
                             {"Setting TUNE LP level to 30 watts.\tME0069.0030;", 500},
                             {"Requesting VOX setting.\tVXC;", 500},
-                            {"Turning on VOX.\tVXC1;", 500}};
+                            {"Turning on VOX.\tVXC1;", 500},
+                            {"Turning on TX meter data.\tTM1;", 500}};
     expected << stopSteps(5, 1) << stopSteps(5, 2);
-    expected << Step{"\t", 500} << Step{"Restoring keyer speed to 20 WPM.\tKS020;", 500}
+    expected << Step{"\t", 500} << Step{"Turning off TX meter data.\tTM0;", 500} << Step{"Restoring keyer speed to 20 WPM.\tKS020;", 500}
              << Step{"Restoring TUNE LP level to 10 watts.\tME0069.0010;", 500}
              << Step{"Restoring VOX setting to Off.\tVXC0;", 500};
     // Then where the operator was, after the last band.
@@ -126,9 +127,9 @@ void TrainingTest::oneBandOnARadioThatAlreadyMatches()
 
     QTRY_COMPARE_WITH_TIMEOUT(run.wire(),
                               (QStringList{"BN;", "MD;", "FA;", "BN4;", "MD3;", "KS;", "ME0069;",
-                                           "VXC;", "FA10110;LK1;", "TU2;", "TU0;", "KY DE K1ABC;",
-                                           "LK0;", "FA10130;LK1;", "TU2;", "TU0;", "KY DE K1ABC;",
-                                           "LK0;", "", "BN05;", "MD3;", "FA00014000000;", ""}),
+                                           "VXC;", "TM1;", "FA10110;LK1;", "TU2;", "TU0;",
+                                           "KY DE K1ABC;", "LK0;", "FA10130;LK1;", "TU2;", "TU0;",
+                                           "KY DE K1ABC;", "LK0;", "", "TM0;", "BN05;", "MD3;", "FA00014000000;", ""}),
                               30000);
     QVERIFY(!run.form()->st.KeyerSpeedChanged && !run.form()->st.TuneLPChanged &&
             !run.form()->st.VOXChanged);
@@ -161,7 +162,7 @@ void TrainingTest::stepByStepCancel_data()
         << "Ready to train on first frequency?"
         << QStringList{"BN;",     "MD;",    "FA;",          "BN4;",  "MD3;",
                        "KS;",     "KS024;", "ME0069;",      "ME0069.0030;",
-                       "VXC;",    "VXC1;",  "TU0;LK0;",     "KS020;", "ME0069.0010;",
+                       "VXC;",    "VXC1;",  "TM1;", "TU0;LK0;", "TM0;", "KS020;", "ME0069.0010;",
                        "VXC0;",   "BN05;",  "MD3;",         "FA00014000000;"};
 }
 
@@ -203,8 +204,8 @@ void TrainingTest::escapeAbortsAndRestores()
     QTRY_COMPARE_WITH_TIMEOUT(
         run.wire(),
         (QStringList{"BN;", "MD;", "FA;", "BN4;", "MD3;", "KS;", "KS024;", "ME0069;",
-                     "ME0069.0030;", "VXC;", "VXC1;", "FA10110;LK1;", "TU2;", "TU0;LK0;",
-                     "KY DE K1ABC;", "KS020;", "ME0069.0010;", "VXC0;", "BN05;", "MD3;",
+                     "ME0069.0030;", "VXC;", "VXC1;", "TM1;", "FA10110;LK1;", "TU2;", "TU0;LK0;",
+                     "KY DE K1ABC;", "TM0;", "KS020;", "ME0069.0010;", "VXC0;", "BN05;", "MD3;",
                      "FA00014000000;"}),
         30000);
     QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
@@ -214,6 +215,7 @@ void TrainingTest::escapeAbortsAndRestores()
     const int abortAt = run.steps.indexOf(Step{"Training tuner...\tTU2;", 15000});
     QCOMPARE(run.steps.mid(abortAt + 1),
              (QList<Step>{{"Sending ID.\tKY DE K1ABC;", 4500},
+                          {"Turning off TX meter data.\tTM0;", 500},
                           {"Restoring keyer speed to 20 WPM.\tKS020;", 500},
                           {"Restoring TUNE LP level to 10 watts.\tME0069.0010;", 500},
                           {"Restoring VOX setting to Off.\tVXC0;", 500},
@@ -243,7 +245,7 @@ void TrainingTest::spaceSkipsOnlyTheTrainingWait()
     QVERIFY(clock.elapsed() < 20000);
 
     QCOMPARE(run.w.log().count("  User advance to next frequency.\tTU0;LK0;"), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(run.wire().mid(8, 7),
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire().mid(9, 7),
                               (QStringList{"FA10110;LK1;", "TU2;", "TU0;LK0;", "TU0;",
                                            "KY DE K1ABC;", "LK0;", "FA10130;LK1;"}),
                               30000);
@@ -438,8 +440,8 @@ void TrainingTest::closingInMidRunEndsItLikeAnAbort()
 
     // The close ends the link; once the radio has seen that, it has read every line.
     QVERIFY(QTest::qWaitFor([&] { return !run.w.radio.isClientConnected(); }, 60000));
-    QCOMPARE(run.wire().mid(12), (QStringList{"TU2;", "TU0;LK0;", "KY DE K1ABC;", "KS020;",
-                                              "ME0069.0010;", "VXC0;", "BN05;", "MD3;",
+    QCOMPARE(run.wire().mid(13), (QStringList{"TU2;", "TU0;LK0;", "KY DE K1ABC;", "TM0;",
+                                              "KS020;", "ME0069.0010;", "VXC0;", "BN05;", "MD3;",
                                               "FA00014000000;"}));
     QCOMPARE(run.w.radio.band(), 5);
     QCOMPARE(run.w.radio.frequencyHz(), 14000000);
@@ -496,8 +498,8 @@ void TrainingTest::escapeDuringTheIdentification()
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QVERIFY(run.closeLinkAndSettle());
-    QCOMPARE(run.wire().mid(11), (QStringList{"KY DE K1ABC;", "TU0;LK0;", "BN05;", "MD3;",
-                                              "FA00014000000;"}));
+    QCOMPARE(run.wire().mid(12), (QStringList{"KY DE K1ABC;", "TU0;LK0;", "TM0;", "BN05;",
+                                              "MD3;", "FA00014000000;"}));
     QCOMPARE(run.steps.count(Step{"Sending ID.\tKY DE K1ABC;", 4500}), 1);
     QCOMPARE(run.steps.last(), Step("Restoring VFO A to 14.000 MHz.\tFA00014000000;", 1000));
     QVERIFY(!run.w.radio.isTransmitting());
@@ -556,19 +558,19 @@ void TrainingTest::unreadValuesAreNamedInRed_data()
                        "Could not read the mode; it will not be restored.",
                        "Could not read the VFO A frequency; it will not be restored.", keyer,
                        tuneLp, "Could not read the VOX setting; it will not be restored."}
-        << QStringList{};
+        << QStringList{"TM0;"};
     // KS999999; was once put back into the radio as it came.
     QTest::newRow("keyer speed out of range")
         << true << 999999 << 10 << QStringList{keyer}
-        << QStringList{"ME0069.0010;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
+        << QStringList{"TM0;", "ME0069.0010;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
     // So was a TUNE LP of 9999 W; and 0 W was read, then called unread.
     QTest::newRow("TUNE LP past the radio's limit")
         << true << 20 << 9999 << QStringList{tuneLp}
-        << QStringList{"KS020;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
+        << QStringList{"TM0;", "KS020;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
     QTest::newRow("TUNE LP 0 W")
         << true << 20 << 0
         << QStringList{"The radio reported TUNE LP 0 W; it will not be restored."}
-        << QStringList{"KS020;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
+        << QStringList{"TM0;", "KS020;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
 }
 
 void TrainingTest::unreadValuesAreNamedInRed()
@@ -592,7 +594,8 @@ void TrainingTest::unreadValuesAreNamedInRed()
         QCOMPARE(logColourOf(run.form(), warning), run.form()->LogTextColor(LogColor::Notice));
     }
 
-    // Only what was read goes back: after the last stop's unlock come the restores alone.
+    // Only what was read goes back: after the last stop's unlock come the restores alone
+    // (the meter data off first, whatever was read).
     QVERIFY(run.closeLinkAndSettle());
     const QStringList wire = run.wire();
     QStringList sentBack = wire.mid(wire.lastIndexOf(QStringLiteral("LK0;")) + 1);
@@ -608,7 +611,8 @@ void TrainingTest::lateAnswers_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<bool>("used");
     QTest::addColumn<QStringList>("restores");
-    const QStringList all{"KS020;", "ME0069.0010;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
+    const QStringList all{"TM0;",  "KS020;", "ME0069.0010;", "VXC0;",
+                          "BN05;", "MD3;",   "FA00014000000;"};
     const auto without = [&all](const QString &restore) {
         QStringList rest = all;
         rest.removeAll(restore);

@@ -9,6 +9,7 @@
 #include "info/Help.h"
 #include "info/ReleaseNotes.h"
 #include "info/ScreenFit.h"
+#include "training/ReportFile.h"
 #include "util/Contrast.h"
 
 #include <QApplication>
@@ -81,6 +82,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), WinTaskbar1(CreateTaskbar
     connect(&StopWatching, &QTimer::timeout, this, &TForm1::WatchingTimer);
     CountDown.setInterval(250);
     connect(&CountDown, &QTimer::timeout, this, &TForm1::CountDownTimer);
+    connect(&MeterWatch, &QTimer::timeout, this, &TForm1::MeterWatchTimer);
+    ReportPath = SwrReportPath();
 
     connect(&Client1, &TcpClient::connected, this, &TForm1::Client1Connected);
     connect(&Client1, &TcpClient::disconnected, this, &TForm1::Client1Disconnected);
@@ -160,6 +163,7 @@ void TForm1::setUpWindow()
     connect(Help1, &QAction::triggered, this, &TForm1::Help1Click);
     connect(ReleaseNotes, &QAction::triggered, this, &TForm1::ReleaseNotesClick);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+    connect(SwrReport1, &QAction::triggered, this, &TForm1::SwrReport1Click);
     // The window lets itself be made small; the log gets what is left over.
     const QSize initial =
         sizeHint().expandedTo(QSize(RichEdit1->fontMetrics().averageCharWidth() * 100, 0));
@@ -275,7 +279,9 @@ void TForm1::FormShow()
     StopWatching.setInterval(watchLimit);
 
     m_settingsRead = true;
-    if (ReadSettings())
+    const bool connectSoon = ReadSettings();
+    LoadSwrFiles();
+    if (connectSoon)
         Loading.start();
     FocusFirstEmptyField();
 }

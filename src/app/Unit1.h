@@ -3,9 +3,11 @@
 #include "app/LogColors.h"
 #include "app/TaskbarProgress.h"
 #include "radio/TcpClient.h"
+#include "radio/TxMeter.h"
 #include "radio/ValueReads.h"
 #include "training/BandSteps.h"
 #include "training/RunState.h"
+#include "training/SwrReport.h"
 #include "ui_Unit1.h"
 #include "util/SettingsFile.h"
 
@@ -22,6 +24,7 @@
 class QCheckBox;
 class QDialog;
 class QScrollArea;
+class TReportForm;
 
 // The main window: the settings group, the band boxes, the two training buttons, the log
 // and the progress display, and every handler that drives the radio.
@@ -45,6 +48,7 @@ class QScrollArea;
 //   Unit1Abort.cpp       abort, skip, putting the radio back, the window back to idle
 //   Unit1Fields.cpp      call sign, Enter walk, settings file
 //   Unit1Log.cpp         the log's colours in the theme, saving the log
+//   Unit1Meter.cpp       the transmit meter's readings, the SWR report and its window
 class TForm1 : public QMainWindow, public Ui_TForm1
 {
     Q_OBJECT
@@ -62,10 +66,16 @@ public:
     QTimer Watching;
     QTimer StopWatching;
     QTimer CountDown; // refreshes the time left during a run
+    QTimer MeterWatch; // takes the meter's frames while a carrier is on
     TcpClient Client1;
     std::unique_ptr<TaskbarProgress> WinTaskbar1;
 
     RunState st;
+    // The last run's SWR report, the one in progress during a run; kept at ReportPath
+    // after every stop.
+    SwrReport LastReport;
+    QString ReportPath;
+    TReportForm *ReportForm = nullptr; // made when first shown
 
     // Check box n (1 to 11) stands for band-plan row n.
     QCheckBox *CheckBox(int n) const;
@@ -94,6 +104,8 @@ public:
     void Help1Click();
     void ReleaseNotesClick();
     void About1Click();
+    // "SWR Report...": the last run's report.
+    void SwrReport1Click();
 
     // Connection (Unit1Connection.cpp)
     void AttemptConnection();
@@ -240,6 +252,18 @@ private:
     // written: a stop during its pause waits out the rest of it and sends no second one.
     void SendIdentification(const BandStep &ident, const PaceFlags &pace);
 
+    // The transmit meter (Unit1Meter.cpp).
+    // The SWR threshold and the last report, as the program starts; a file that cannot be
+    // used is named in one log line.
+    void LoadSwrFiles();
+    // A carrier of the report's stop `stopIndex` is keyed: its readings start.
+    void OpenMeter(int stopIndex);
+    // The carrier is off (`cutShort`: by the space bar, an abort or a lost link): its
+    // readings become the stop's result, logged in one line and saved. Nothing when no
+    // carrier's readings are open.
+    void CarrierEnded(bool cutShort);
+    void MeterWatchTimer();
+
     bool m_shown = false;
     bool m_logKeysAttached = true;
     bool m_linkShownClosed = true;
@@ -253,6 +277,9 @@ private:
     std::optional<SettingsValues> m_partlyReadSettings;
     ValueReads m_reads;             // which answers to the run's queries still count
     QList<QCheckBox *> m_bandBoxes; // CheckBox1 to CheckBox11, band-plan rows 1 to 11
+    TxMeter m_meter;
+    int m_meterStop = -1; // the report's stop whose carrier the meter reads
+    int m_swrThresholdTenths = DefaultSwrThresholdTenths;
 };
 
 // Shown when the link to the radio is found down while the program needs it.

@@ -61,6 +61,7 @@ void TForm1::StopRun()
 {
     st.SetLife(RunLife::Stopping);
     StopTransmitNow(QStringLiteral("PROCESS TERMINATED."));
+    CarrierEnded(true);
     PutRadioBack();
 }
 
@@ -74,6 +75,7 @@ void TForm1::TransmitTimedOut()
                   LogColor::Notice);
     LogInsert(QLatin1Char('\t') + StopTransmit + QLatin1Char('\n'), LogColor::Command);
     LogScrollToEnd(true);
+    CarrierEnded(true);
     if (st.Life() == RunLife::Running) {
         st.SetLife(RunLife::Stopping);
         PutRadioBack();
@@ -119,6 +121,7 @@ void TForm1::ForceNextProc()
     if (st.Quit || st.ForceNext)
         return;
     StopTransmitNow(QStringLiteral("  User advance to next frequency."));
+    CarrierEnded(true);
     st.ForceNext = true;
 }
 

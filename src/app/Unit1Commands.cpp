@@ -152,7 +152,9 @@ void TForm1::TakeRadioOutput()
     // Answers are framed at ";": a part that arrives without its end waits for the rest,
     // and of several frames that arrive together the ones answering the queries are decoded.
     st.PendingReply += Client1.InputBufferAsString();
-    const QStringList frames = TakeFrames(st.PendingReply);
+    // The meter's frames come ten a second during a carrier: they go to the meter, never
+    // to the log, and cannot crowd out an answer.
+    const QStringList frames = SplitOffMeterFrames(TakeFrames(st.PendingReply), m_meter);
     if (frames.isEmpty())
         return;
     bool answered = false;

@@ -4,6 +4,7 @@
 // at the end of TuneBtnClick.
 
 #include "app/Dialogs.h"
+#include "app/ReportWindow.h"
 #include "app/Shape.h"
 #include "app/SpinEdit.h"
 #include "app/Unit1.h"
@@ -187,9 +188,11 @@ void TForm1::TuneBtnClick(QObject *Sender)
     st.KeyerSpeedChanged = false;
     st.TuneLPChanged = false;
     st.VOXChanged = false;
+    st.MeterTurnedOn = false;
     st.Unrestored = RadioChanges();
     m_reads.Clear();
     RichEdit1->clear();
+    LastReport = SwrReport::Planned(bands, m_swrThresholdTenths);
     st.pbPosition = 0;
     ProgressBarBkg->SetProgress(st.pbPosition, st.pbMax);
     SetRunControls(true);
@@ -204,10 +207,19 @@ void TForm1::TuneBtnClick(QObject *Sender)
 
 void TForm1::EndRun()
 {
+    // A carrier the link or a close ended still has its readings.
+    CarrierEnded(true);
     // Once the last step has been taken, so nothing of the run's display moves after it.
     ResetCheckBoxesButtons();
-    if (st.Life() != RunLife::Closing)
-        st.SetLife(RunLife::Idle);
+    if (st.Life() == RunLife::Closing)
+        return;
+    st.SetLife(RunLife::Idle);
+    // Left open beside the window, so the next run can start with it in view.
+    if (!ReportForm)
+        ReportForm = new TReportForm(this);
+    ReportForm->ShowReport(LastReport);
+    ReportForm->show();
+    ReportForm->raise();
 }
 
 void TForm1::SetRunControls(bool running)
@@ -230,7 +242,16 @@ void TForm1::SetRunControls(bool running)
 
 QList<BandStep> TForm1::PlanBand(int band) const
 {
-    return BandSteps(st.Checked, band, CheckBox(band)->text(), st, band == st.Bands.last());
+    QList<BandStep> steps =
+        BandSteps(st.Checked, band, CheckBox(band)->text(), st, band == st.Bands.last());
+    // A dry run reads no meter: it asks for no data it would not take.
+    if (st.TestMode) {
+        for (BandStep &step : steps) {
+            if (step.setting == RadioSetting::Meter)
+                step.sent = false;
+        }
+    }
+    return steps;
 }
 
 void TForm1::TrainBand(int band, bool stepByStep)
@@ -266,6 +287,10 @@ void TForm1::TrainBand(int band, bool stepByStep)
         }
         if (steps[k].kind == StepKind::StopFrequency && !BeginStop(band, steps.mid(k), stepByStep))
             return;
+        if (steps[k].kind == StepKind::Carrier)
+            OpenMeter(LastReport.IndexOf(band, steps[k].frequencyHz));
+        else if (steps[k].kind == StepKind::Unkey)
+            CarrierEnded(false);
         TakeStep(steps[k]);
         // What the radio answered decides which set-up commands go out, and what the band
         // changed which restores do; the steps stay the same, in the same places.

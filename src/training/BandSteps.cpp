@@ -2,6 +2,7 @@
 
 #include "radio/K4Commands.h"
 #include "radio/Morse.h"
+#include "radio/TxMeter.h"
 #include "training/BandPlan.h"
 
 namespace {
@@ -82,6 +83,11 @@ QList<BandStep> BandSteps(const RunSnapshot &checked, int band, const QString &c
                                 QStringLiteral("Turning on VOX."), VoxCommand(QStringLiteral("1")),
                                 500),
                             found.OldVOX == QLatin1String("0"));
+    // Last of the set-up, so the readings that come belong to the carriers of the stops.
+    BandStep meterOn = Row(StepKind::SetUpCommand, RadioSetting::Meter,
+                           QStringLiteral("Turning on TX meter data."), MeterOnCommand, 500);
+    meterOn.changes = true;
+    steps << meterOn;
 
     const BandStep ident = IdentStep(checked);
     const QList<qint32> stops = BandStops(band);
@@ -119,6 +125,9 @@ QList<BandStep> BandSteps(const RunSnapshot &checked, int band, const QString &c
 QList<BandStep> RestoreSteps(const RadioFindings &found, bool wholeRun)
 {
     QList<BandStep> steps;
+    // First, so the radio stops reporting before the lines that follow.
+    steps << Restore(RadioSetting::Meter, found.MeterTurnedOn,
+                     QStringLiteral("Turning off TX meter data."), MeterOffCommand, 500);
     // The radio documents only the three-digit form of the speed command.
     steps << Restore(RadioSetting::KeyerSpeed,
                      !found.OldKeyerSpeed.isEmpty() && found.KeyerSpeedChanged,
@@ -181,6 +190,7 @@ bool *UnrestoredFlag(RadioChanges &changes, RadioSetting setting)
         return &changes.mode;
     case RadioSetting::Frequency:
         return &changes.frequency;
+    case RadioSetting::Meter: // nothing to set back by hand: the data stops with the link
     case RadioSetting::None:
         break;
     }
@@ -191,6 +201,8 @@ bool *UnrestoredFlag(RadioChanges &changes, RadioSetting setting)
 
 void NoteWriting(const BandStep &step, RadioFindings &found)
 {
+    if (step.setting == RadioSetting::Meter && step.kind == StepKind::SetUpCommand)
+        found.MeterTurnedOn = true;
     bool *unrestored = UnrestoredFlag(found.Unrestored, step.setting);
     if (!step.changes || !unrestored)
         return;

@@ -20,7 +20,7 @@
 enum class StepKind
 {
     SetUpRead,     // asks the radio for a setting before the run acts on it
-    SetUpCommand,  // sets the band, CW mode, keyer speed, TUNE LP or VOX
+    SetUpCommand,  // sets the band, CW mode, keyer speed, TUNE LP or VOX; meter data on
     StopFrequency, // tunes to a stop and locks the VFO: a stop's first row
     Carrier,       // the TUNE carrier the tuner trains on
     Unkey,         // carrier off
@@ -40,7 +40,8 @@ enum class RadioSetting
     KeyerSpeed,
     TuneLp,
     Vox,
-    Frequency
+    Frequency,
+    Meter // the transmit meter's data (TM1/TM0)
 };
 
 struct BandStep
@@ -75,8 +76,8 @@ QList<BandStep> RunStartSteps();
 QList<BandStep> BandSteps(const RunSnapshot &checked, int band, const QString &caption,
                           const RadioFindings &found, bool lastBand);
 
-// Puts back what the run changed, as a band's wrap-up and a stopped run do: keyer speed,
-// TUNE LP and VOX; with `wholeRun` then band, mode and VFO A, all three once any of them is
+// Puts back what the run changed, as a band's wrap-up and a stopped run do: the meter data
+// off once the run turned it on, keyer speed, TUNE LP and VOX; with `wholeRun` then band, mode and VFO A, all three once any of them is
 // to be put back (a band change brings back that band's own mode and frequency).
 QList<BandStep> RestoreSteps(const RadioFindings &found, bool wholeRun);
 

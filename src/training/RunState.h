@@ -26,6 +26,9 @@ struct RadioFindings : SavedRadioValues
     bool TuneLPChanged = false;
     bool KeyerSpeedChanged = false;
     bool VOXChanged = false;
+    // The meter data was turned on in this run: every restore turns it off again, even
+    // one that follows an earlier TM0, since a second TM0 costs nothing.
+    bool MeterTurnedOn = false;
     RadioChanges Unrestored; // what the run changed on the radio and has not put back
 };
 

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -92,6 +93,8 @@ WindowUnderTest::WindowUnderTest(k4sim::Options options, int delayDivisor)
     SetDelayDivisorForTests(delayDivisor);
     radio.start();
     form = std::make_unique<TForm1>();
+    // In the test's own folder, never the user's.
+    form->ReportPath = QDir::current().filePath(QStringLiteral("LastSwrReport.json"));
     form->Client1.Port = radio.port();
 }
 

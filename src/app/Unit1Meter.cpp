@@ -1,0 +1,69 @@
+// The transmit meter during a run: the readings of every carrier, the stop's result in the
+// run's SWR report, the report kept on disk after each stop, and the report window.
+
+#include "app/ReportWindow.h"
+#include "app/Unit1.h"
+#include "radio/Delay.h"
+#include "training/ReportFile.h"
+#include "training/SwrThreshold.h"
+
+void TForm1::LoadSwrFiles()
+{
+    const SwrThresholdRead threshold = ReadSwrThreshold(SwrThresholdPath(st.PreferredDir));
+    m_swrThresholdTenths = threshold.tenths;
+    if (!threshold.problem.isEmpty())
+        LogAppendLine(QStringLiteral("  ") + threshold.problem, LogColor::Notice);
+    const SwrReportLoad last = LoadSwrReport(ReportPath);
+    if (last.loaded)
+        LastReport = last.report;
+    else if (!last.problem.isEmpty())
+        LogAppendLine(QStringLiteral("  ") + last.problem, LogColor::Notice);
+}
+
+void TForm1::OpenMeter(int stopIndex)
+{
+    m_meterStop = stopIndex;
+    m_meter.Open();
+    // Taken as they come, so a long carrier's frames never fill the link's input.
+    if (!st.TestMode)
+        MeterWatch.start(PacedInterval(100));
+}
+
+void TForm1::CarrierEnded(bool cutShort)
+{
+    if (!m_meter.IsOpen())
+        return;
+    MeterWatch.stop();
+    // What arrived up to now still belongs to the carrier.
+    if (!st.TestMode && Client1.Connected())
+        TakeRadioOutput();
+    const StopReadings readings = m_meter.Close();
+    if (m_meterStop < 0 || m_meterStop >= LastReport.stops.size())
+        return;
+    // TUNE LP of 10 W or less keeps the radio in its QRP range, where power comes in tenths.
+    const PowerScale scale = st.Checked.watts <= 10 ? PowerScale::TenthsOfWatt : PowerScale::Watts;
+    LastReport.Record(m_meterStop, readings, scale, cutShort);
+    const StopRecord &stop = LastReport.stops.at(m_meterStop);
+    const bool bad = stop.result == StopResult::HighSwr || stop.result == StopResult::NoReading;
+    LogAppendLine(QStringLiteral("  ") + StopSummary(stop),
+                  bad ? LogColor::Notice : LogColor::Description);
+    LogScrollToEnd();
+    QString error;
+    if (!SaveSwrReport(ReportPath, LastReport, &error))
+        LogAppendLine(QStringLiteral("  The SWR report was not saved: ") + error,
+                      LogColor::Notice);
+}
+
+void TForm1::MeterWatchTimer()
+{
+    if (Client1.Connected())
+        TakeRadioOutput();
+}
+
+void TForm1::SwrReport1Click()
+{
+    if (!ReportForm)
+        ReportForm = new TReportForm(this);
+    ReportForm->ShowReport(LastReport);
+    ShowInfoWindow(ReportForm);
+}
