@@ -73,7 +73,18 @@ void SwrRunTest::segmentNeverMatchedIsHighSwr()
     Run run(options);
     QVERIFY(run.connectAndForget());
     run.check({5});
+    // The first stop is recorded while its carrier is still keyed, but its file waits for
+    // the stop-transmit line: a slow disk must not hold the carrier on.
+    QFile::remove(run.form()->ReportPath);
+    bool checkedAtUnkey = false;
+    WhenLogShows(run.form(), "End transmit.\tTU0;", [&] {
+        checkedAtUnkey = true;
+        QCOMPARE(run.form()->LastReport.stops.at(0).result, StopResult::Matched);
+        const SwrReportLoad onDisk = LoadSwrReport(run.form()->ReportPath);
+        QVERIFY(!onDisk.loaded || onDisk.report.stops.at(0).result != StopResult::Matched);
+    });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
+    QVERIFY(checkedAtUnkey);
 
     const SwrReport &report = run.form()->LastReport;
     QCOMPARE(results(report), (QList<StopResult>{StopResult::Matched, StopResult::HighSwr}));

@@ -258,10 +258,12 @@ private:
     void LoadSwrFiles();
     // A carrier of the report's stop `stopIndex` is keyed: its readings start.
     void OpenMeter(int stopIndex);
-    // The carrier is off (`cutShort`: by the space bar, an abort or a lost link): its
-    // readings become the stop's result, logged in one line and saved. Nothing when no
-    // carrier's readings are open.
+    // The carrier ends: its readings become the stop's result, logged in one line. Cut
+    // short (by the space bar, an abort or a lost link) it is off already and the report is
+    // saved at once; otherwise its stop-transmit line is next, and the report is saved
+    // after that (SavePendingReport). With no carrier's readings open, only that save.
     void CarrierEnded(bool cutShort);
+    void SavePendingReport();
     void MeterWatchTimer();
 
     bool m_shown = false;
@@ -279,6 +281,7 @@ private:
     QList<QCheckBox *> m_bandBoxes; // CheckBox1 to CheckBox11, band-plan rows 1 to 11
     TxMeter m_meter;
     int m_meterStop = -1; // the report's stop whose carrier the meter reads
+    bool m_reportUnsaved = false; // a stop recorded, its file not yet written
     int m_swrThresholdTenths = DefaultSwrThresholdTenths;
 };
 

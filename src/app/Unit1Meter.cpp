@@ -31,8 +31,10 @@ void TForm1::OpenMeter(int stopIndex)
 
 void TForm1::CarrierEnded(bool cutShort)
 {
-    if (!m_meter.IsOpen())
+    if (!m_meter.IsOpen()) {
+        SavePendingReport();
         return;
+    }
     MeterWatch.stop();
     // What arrived up to now still belongs to the carrier.
     if (!st.TestMode && Client1.Connected())
@@ -48,6 +50,18 @@ void TForm1::CarrierEnded(bool cutShort)
     LogAppendLine(QStringLiteral("  ") + StopSummary(stop),
                   bad ? LogColor::Notice : LogColor::Description);
     LogScrollToEnd();
+    // A carrier that ends normally is still keyed here: its stop-transmit line goes out
+    // first, and the file (a write the disk may hold up) after it.
+    m_reportUnsaved = true;
+    if (cutShort)
+        SavePendingReport();
+}
+
+void TForm1::SavePendingReport()
+{
+    if (!m_reportUnsaved)
+        return;
+    m_reportUnsaved = false;
     QString error;
     if (!SaveSwrReport(ReportPath, LastReport, &error))
         LogAppendLine(QStringLiteral("  The SWR report was not saved: ") + error,

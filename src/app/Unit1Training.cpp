@@ -292,6 +292,8 @@ void TForm1::TrainBand(int band, bool stepByStep)
         else if (steps[k].kind == StepKind::Unkey)
             CarrierEnded(false);
         TakeStep(steps[k]);
+        if (steps[k].kind == StepKind::Unkey)
+            SavePendingReport();
         // What the radio answered decides which set-up commands go out, and what the band
         // changed which restores do; the steps stay the same, in the same places.
         if (steps[k].kind == StepKind::SetUpRead || steps[k].kind == StepKind::BandEnd)
