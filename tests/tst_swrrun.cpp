@@ -6,6 +6,7 @@
 #include "support/TrainingRun.h"
 #include "training/ReportFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTableView>
 #include <QTextBlock>
@@ -178,7 +179,8 @@ void SwrRunTest::damagedReportIsNamedOnce()
     file.close();
     w.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-    QCOMPARE(w.log().count(w.form->ReportPath), 1);
+    // Named as the operator's system writes paths (backslashes on Windows).
+    QCOMPARE(w.log().count(QDir::toNativeSeparators(w.form->ReportPath)), 1);
     QVERIFY(w.form->LastReport.stops.isEmpty());
     QVERIFY(QFile::remove(w.form->ReportPath));
 }
