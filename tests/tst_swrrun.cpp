@@ -64,6 +64,7 @@ private slots:
     void radioWithoutMeterGivesNoReading();
     void badFramesAndAFloodNeitherLogNorHoldEscape();
     void menuShowsTheLastReport();
+    void quitWorksFromTheReportLeftOpen();
     void damagedReportIsNamedOnce();
 };
 
@@ -167,6 +168,23 @@ void SwrRunTest::menuShowsTheLastReport()
     form->SwrReport1->trigger();
     QCOMPARE(rowsShown, 2);
     QVERIFY(!form->ReportForm->isVisible());
+}
+
+void SwrRunTest::quitWorksFromTheReportLeftOpen()
+{
+    // The report window comes up over the main window when a run ends, and is what the
+    // operator has in front of them: Ctrl+Q must not need the main window first.
+    Run run;
+    TForm1 *form = run.form();
+    form->st.TestMode = true;
+    SetDelayDivisorForTests(1); // the dry run's own shortening is enough
+    run.check({5});
+    form->TuneBtnClick(form->TuneBtn);
+    QVERIFY(form->ReportForm && form->ReportForm->isVisible());
+    form->ReportForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form->ReportForm));
+    QTest::keyClick(form->ReportForm, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!form->isVisible());
 }
 
 void SwrRunTest::damagedReportIsNamedOnce()
