@@ -1,6 +1,6 @@
 // Connecting to the radio by serial number or address, and what the window shows of it.
 
-#include "app/Shape.h"
+#include "app/widgets/Shape.h"
 #include "radio/HostName.h"
 #include "support/Fixture.h"
 

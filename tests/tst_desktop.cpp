@@ -5,10 +5,10 @@
 // The whole program runs at a scale of 125 % here (set before the application starts).
 
 #include "app/Application.h"
-#include "app/Dialogs.h"
-#include "app/ProgressTrack.h"
-#include "app/Shape.h"
-#include "app/SpinEdit.h"
+#include "app/widgets/Dialogs.h"
+#include "app/widgets/ProgressTrack.h"
+#include "app/widgets/Shape.h"
+#include "app/widgets/SpinEdit.h"
 #include "info/About.h"
 #include "info/Help.h"
 #include "info/ReleaseNotes.h"

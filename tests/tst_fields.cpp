@@ -1,7 +1,7 @@
 // The settings group as the operator meets it: the call-sign check, the Enter walk from
 // field to field, and the settings file read at start and written at close.
 
-#include "app/SpinEdit.h"
+#include "app/widgets/SpinEdit.h"
 #include "support/Fixture.h"
 #include "support/WorkingFolder.h"
 #include "util/SettingsFile.h"

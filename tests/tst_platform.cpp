@@ -1,7 +1,7 @@
 // The window-system pieces the main window stands on: message dialogs and numeric fields.
 
-#include "app/Dialogs.h"
-#include "app/SpinEdit.h"
+#include "app/widgets/Dialogs.h"
+#include "app/widgets/SpinEdit.h"
 
 #include <QApplication>
 #include <QMessageBox>

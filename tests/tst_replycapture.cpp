@@ -1,7 +1,7 @@
 // Picking the radio's answers out of the link while a query's pause runs, and the
 // progress display a run advances.
 
-#include "app/Shape.h"
+#include "app/widgets/Shape.h"
 #include "support/Fixture.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The SWR report window: its table and plot against a small report, in a light and a dark
 // theme, what assistive tools get, and "Save Report..." through the real file dialog.
 
-#include "app/ReportWindow.h"
-#include "app/SwrPlot.h"
+#include "app/report/ReportWindow.h"
+#include "app/report/SwrPlot.h"
 #include "support/FileDialogTyper.h"
 #include "support/Fixture.h"
 #include "support/SwrReports.h"

@@ -2,8 +2,8 @@
 // nothing of the run's display (progress, time left, band and frequency, the countdown)
 // moves once the run was stopped.
 
-#include "app/ProgressTrack.h"
-#include "app/TaskbarProgress.h"
+#include "app/platform/TaskbarProgress.h"
+#include "app/widgets/ProgressTrack.h"
 #include "support/TrainingRun.h"
 
 #include <QLabel>

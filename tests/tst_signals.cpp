@@ -5,7 +5,7 @@
 // child process (this same binary) that a script clicks through until it signals itself.
 
 #include "app/Application.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
 #include "radio/Delay.h"
 
 #include "Simulator.h"

@@ -4,7 +4,7 @@
 // cut short from outside: a link that drops, a reply just before it does, a flood.
 
 #include "app/Application.h"
-#include "app/SpinEdit.h"
+#include "app/widgets/SpinEdit.h"
 #include "info/About.h"
 #include "info/Help.h"
 #include "radio/ReplyParser.h"

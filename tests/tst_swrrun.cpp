@@ -2,7 +2,7 @@
 // log, in the report kept on disk and in the window that shows it; whatever the meter
 // sends, nothing of it reaches the log and Escape still works.
 
-#include "app/ReportWindow.h"
+#include "app/report/ReportWindow.h"
 #include "support/TrainingRun.h"
 #include "training/ReportFile.h"
 

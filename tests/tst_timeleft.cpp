@@ -2,7 +2,7 @@
 // countdown the progress group shows during a run against the simulated radio, and that a
 // run waits, band by band, what the table counts.
 
-#include "app/SpinEdit.h"
+#include "app/widgets/SpinEdit.h"
 #include "radio/Delay.h"
 #include "radio/Morse.h"
 #include "support/TrainingRun.h"

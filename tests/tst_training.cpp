@@ -1,8 +1,8 @@
 // The training run end to end against the simulated radio: what goes on the wire, the
 // pause after each line, abort, skip, restore, dry run and a link that drops.
 
-#include "app/Shape.h"
-#include "app/SpinEdit.h"
+#include "app/widgets/Shape.h"
+#include "app/widgets/SpinEdit.h"
 #include "info/Help.h"
 #include "radio/Delay.h"
 #include "support/GlobalWindow.h"

@@ -3,8 +3,8 @@
 // over, Ctrl+C in the console on a thread of the system's. The two Win32 leaves are
 // stand-ins (tests/fakes); everything above them is the program's own code.
 
-#include "app/SpinEdit.h"
-#include "app/WindowsTermination.h"
+#include "app/platform/WindowsTermination.h"
+#include "app/widgets/SpinEdit.h"
 #include "fakes/FakeWindowsEvents.h"
 #include "support/TrainingRun.h"
 #include "support/WorkingFolder.h"

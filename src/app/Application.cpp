@@ -1,8 +1,8 @@
 #include "app/Application.h"
 
-#include "app/Dialogs.h"
-#include "app/TerminationRequests.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/platform/TerminationRequests.h"
+#include "app/widgets/Dialogs.h"
 #include "info/About.h"
 #include "info/AppVersion.h"
 #include "info/Help.h"

@@ -8,21 +8,21 @@ cmake_minimum_required(VERSION 3.22)
 # allowed to include them (a name ending in "/" allows a whole folder).
 set(posix_headers "(unistd|fcntl|pthread|dlfcn|poll|termios|pwd|grp|netdb|syslog|dirent|spawn|semaphore|strings|(sys|arpa|netinet)/[a-z0-9_/]+)\\.h")
 set(posix_allowed
-    src/app/UnixSignals.cpp
+    src/app/platform/UnixSignals.cpp
     src/util/RegularFileUnix.cpp
     tests/tst_settingsfile_unix.cpp
     tests/tst_signals.cpp
     bench/)
 set(windows_headers "(windows|win[a-z0-9_]+|shobjidl(_core)?|shlobj|shellapi|objbase|combaseapi|io|direct|process|tchar|conio|comdef|qt_windows)\\.h")
 set(windows_allowed
-    src/app/WindowsCloseEvents.cpp
-    src/app/WindowsTaskbarProgress.cpp
+    src/app/platform/WindowsCloseEvents.cpp
+    src/app/platform/WindowsTaskbarProgress.cpp
     src/info/WindowsVersionResource.cpp
     src/util/WineTimerWakeWindows.cpp)
 set(dbus_headers "QDBus[A-Za-z]*|QtDBus(/[A-Za-z]+)?")
 set(dbus_allowed
-    src/app/LauncherEntryProgress.h
-    src/app/LauncherEntryProgress.cpp
+    src/app/platform/LauncherEntryProgress.h
+    src/app/platform/LauncherEntryProgress.cpp
     tests/tst_launcherentry.cpp)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}

@@ -6,8 +6,8 @@
 cmake_minimum_required(VERSION 3.22)
 
 set(sources
-    src/app/WindowsCloseEvents.cpp
-    src/app/WindowsTaskbarProgress.cpp
+    src/app/platform/WindowsCloseEvents.cpp
+    src/app/platform/WindowsTaskbarProgress.cpp
     src/info/WindowsVersionResource.cpp)
 
 find_program(cxx x86_64-w64-mingw32-g++)

@@ -1,7 +1,8 @@
 // Stand-ins for the two Win32 leaves of WindowsTermination (the real ones are in
-// src/app/WindowsCloseEvents.cpp and are cross-compiled by the windows_cross_compile check).
+// src/app/platform/WindowsCloseEvents.cpp and are cross-compiled by the
+// windows_cross_compile check).
 
-#include "app/WindowsCloseEvents.h"
+#include "app/platform/WindowsCloseEvents.h"
 #include "fakes/FakeWindowsEvents.h"
 
 #include <thread>

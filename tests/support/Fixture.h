@@ -3,8 +3,8 @@
 // Shared pieces of the window tests: a recorder that answers every message dialog, a
 // simulated radio on a free loopback port, and a way to act while a run is waiting.
 
-#include "app/Dialogs.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/widgets/Dialogs.h"
 
 #include "Simulator.h"
 

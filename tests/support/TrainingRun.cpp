@@ -1,7 +1,7 @@
 #include "support/TrainingRun.h"
 
-#include "app/Shape.h"
-#include "app/SpinEdit.h"
+#include "app/widgets/Shape.h"
+#include "app/widgets/SpinEdit.h"
 #include "radio/Delay.h"
 
 #include <QCheckBox>

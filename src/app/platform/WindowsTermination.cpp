@@ -1,4 +1,4 @@
-#include "app/WindowsTermination.h"
+#include "app/platform/WindowsTermination.h"
 
 #include <QApplication>
 #include <QEventLoop>

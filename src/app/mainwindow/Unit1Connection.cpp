@@ -1,10 +1,10 @@
 // The radio link as the window shows it: connecting by serial number or address, the
 // status light, "Test Connection", and a link the radio closed.
 
-#include "app/Dialogs.h"
-#include "app/Shape.h"
-#include "app/SpinEdit.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/widgets/Dialogs.h"
+#include "app/widgets/Shape.h"
+#include "app/widgets/SpinEdit.h"
 #include "radio/HostName.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TaskbarProgress.h"
+#include "app/platform/TaskbarProgress.h"
 
 #include <QDBusConnection>
 #include <QString>

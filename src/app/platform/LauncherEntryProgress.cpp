@@ -1,4 +1,4 @@
-#include "app/LauncherEntryProgress.h"
+#include "app/platform/LauncherEntryProgress.h"
 
 #include <QDBusMessage>
 #include <QVariantMap>

@@ -1,4 +1,4 @@
-#include "app/LogColors.h"
+#include "app/widgets/LogColors.h"
 
 #include "util/Contrast.h"
 

@@ -1,4 +1,4 @@
-#include "app/WindowsTaskbarProgress.h"
+#include "app/platform/WindowsTaskbarProgress.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowsCloseEvents.h"
+#include "app/platform/WindowsCloseEvents.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>

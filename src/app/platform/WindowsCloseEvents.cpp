@@ -1,4 +1,4 @@
-#include "app/WindowsCloseEvents.h"
+#include "app/platform/WindowsCloseEvents.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "app/Accessibility.h"
+#include "app/widgets/Accessibility.h"
 
-#include "app/ProgressTrack.h"
-#include "app/SpinEdit.h"
+#include "app/widgets/ProgressTrack.h"
+#include "app/widgets/SpinEdit.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>

@@ -1,4 +1,4 @@
-#include "app/Shape.h"
+#include "app/widgets/Shape.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Shape.h"
+#include "app/widgets/Shape.h"
 
 class QLabel;
 

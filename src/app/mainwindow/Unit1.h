@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LogColors.h"
-#include "app/TaskbarProgress.h"
+#include "app/platform/TaskbarProgress.h"
+#include "app/widgets/LogColors.h"
 #include "radio/TcpClient.h"
 #include "radio/TxMeter.h"
 #include "radio/ValueReads.h"

@@ -1,7 +1,7 @@
-#include "app/ReportWindow.h"
+#include "app/report/ReportWindow.h"
 
-#include "app/Dialogs.h"
-#include "app/SwrPlot.h"
+#include "app/report/SwrPlot.h"
+#include "app/widgets/Dialogs.h"
 #include "training/ReportCsv.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The transmit meter during a run: the readings of every carrier, the stop's result in the
 // run's SWR report, the report kept on disk after each stop, and the report window.
 
-#include "app/ReportWindow.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/report/ReportWindow.h"
 #include "radio/Delay.h"
 #include "training/ReportFile.h"
 #include "training/SwrThreshold.h"

@@ -1,9 +1,9 @@
-#include "app/TaskbarProgress.h"
+#include "app/platform/TaskbarProgress.h"
 
 #ifdef QUILLMERE_WINDOWS
-#include "app/WindowsTaskbarProgress.h"
+#include "app/platform/WindowsTaskbarProgress.h"
 #elif defined(QUILLMERE_LAUNCHER_ENTRY)
-#include "app/LauncherEntryProgress.h"
+#include "app/platform/LauncherEntryProgress.h"
 #endif
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 // Sending logged and paced command lines, and picking the radio's answers out of its
 // output.
 
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
 #include "radio/Delay.h"
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"

@@ -1,8 +1,8 @@
 // The log as a whole: its colours in the current theme, and saving it to a file.
 
-#include "app/Dialogs.h"
-#include "app/Shape.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/widgets/Dialogs.h"
+#include "app/widgets/Shape.h"
 
 #include <QDateTime>
 #include <QDir>

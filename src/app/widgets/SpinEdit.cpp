@@ -1,4 +1,4 @@
-#include "app/SpinEdit.h"
+#include "app/widgets/SpinEdit.h"
 
 #include "util/Strings.h"
 

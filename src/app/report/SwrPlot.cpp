@@ -1,6 +1,6 @@
-#include "app/SwrPlot.h"
+#include "app/report/SwrPlot.h"
 
-#include "app/LogColors.h"
+#include "app/widgets/LogColors.h"
 #include "training/BandPlan.h"
 #include "util/Contrast.h"
 

@@ -3,11 +3,11 @@
 // identify; put the radio back after each band. Whichever way a run ends, it ends once,
 // at the end of TuneBtnClick.
 
-#include "app/Dialogs.h"
-#include "app/ReportWindow.h"
-#include "app/Shape.h"
-#include "app/SpinEdit.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/report/ReportWindow.h"
+#include "app/widgets/Dialogs.h"
+#include "app/widgets/Shape.h"
+#include "app/widgets/SpinEdit.h"
 #include "radio/Delay.h"
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"

@@ -1,6 +1,6 @@
-#include "app/ProgressTrack.h"
+#include "app/widgets/ProgressTrack.h"
 
-#include "app/LogColors.h"
+#include "app/widgets/LogColors.h"
 #include "training/Progress.h"
 
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "app/UnixSignals.h"
+#include "app/platform/UnixSignals.h"
 
 #include <QSocketNotifier>
 

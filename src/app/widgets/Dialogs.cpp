@@ -1,4 +1,4 @@
-#include "app/Dialogs.h"
+#include "app/widgets/Dialogs.h"
 
 #include "info/ScreenFit.h"
 

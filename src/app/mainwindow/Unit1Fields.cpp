@@ -1,9 +1,9 @@
 // The settings group: tidying the call sign, the Enter walk from field to field, and the
 // settings file that keeps the five inputs between program runs.
 
-#include "app/Dialogs.h"
-#include "app/SpinEdit.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/widgets/Dialogs.h"
+#include "app/widgets/SpinEdit.h"
 #include "util/CallSign.h"
 #include "util/SettingsFile.h"
 #include "util/Strings.h"

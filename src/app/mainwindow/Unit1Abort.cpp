@@ -1,8 +1,8 @@
 // Abort (Escape), skip (space bar), putting the radio's settings back after a stop, and
 // the return of the window to idle.
 
-#include "app/Shape.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/widgets/Shape.h"
 #include "radio/Delay.h"
 #include "radio/K4Commands.h"
 #include "training/BandSteps.h"
