@@ -1,3 +1,5 @@
+// Linux and the other Unix desktops only, where Qt has D-Bus (QUILLMERE_LAUNCHER_ENTRY).
+
 #pragma once
 
 #include "app/platform/TaskbarProgress.h"

@@ -1,3 +1,6 @@
+// Every platform: the window's one face of the taskbar progress; the backend is the one of
+// the system it is built for (Windows' taskbar list, the Unix desktops' launcher entry).
+
 #pragma once
 
 #include <memory>

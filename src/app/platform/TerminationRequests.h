@@ -1,3 +1,6 @@
+// Every platform: the window's one face of the termination requests; the backend is
+// UnixSignals or WindowsTermination, as the system it is built for has it.
+
 #pragma once
 
 // What the system sends when it wants the program to end, as this platform delivers it:

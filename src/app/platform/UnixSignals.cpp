@@ -1,3 +1,6 @@
+// Unix only: built for Linux and every other system but Windows, where WindowsTermination
+// takes its place.
+
 #include "app/platform/UnixSignals.h"
 
 #include <QSocketNotifier>

@@ -1,3 +1,6 @@
+// Windows only: built into the Windows program; on Linux the windows_cross_compile check
+// compiles it, and tests/fakes stands in for it under WindowsTermination.
+
 #pragma once
 
 #include <functional>

@@ -1,3 +1,6 @@
+// Windows only: built into the Windows program, and cross-compiled on Linux by the
+// windows_cross_compile check.
+
 #include "app/platform/WindowsTaskbarProgress.h"
 
 #include <windows.h>

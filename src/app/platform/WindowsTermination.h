@@ -1,3 +1,6 @@
+// Windows only: built into the Windows program; on Linux, tst_windowstermination runs it
+// over stand-ins for its two Win32 leaves.
+
 #pragma once
 
 #include "app/platform/WindowsCloseEvents.h"
