@@ -1,6 +1,6 @@
 #include "Commands.h"
 #include "RadioState.h"
-#include "Simulator.h"
+#include "SimulatorThread.h"
 #include "Tuner.h"
 #include "radio/TxMeter.h"
 

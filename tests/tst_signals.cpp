@@ -8,7 +8,7 @@
 #include "app/mainwindow/Unit1.h"
 #include "radio/Delay.h"
 
-#include "Simulator.h"
+#include "SimulatorThread.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "app/mainwindow/Unit1.h"
 #include "app/widgets/Dialogs.h"
 
-#include "Simulator.h"
+#include "SimulatorThread.h"
 
 #include <QList>
 #include <QRect>
