@@ -6,7 +6,7 @@
 // measured beside it: what the machine charges for any wake-up and how late the kernel
 // lets it end, the floor Delay stands on.
 
-#include "radio/Delay.h"
+#include "training/Delay.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

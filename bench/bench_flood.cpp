@@ -8,9 +8,9 @@
 // "TU0;LK0;". The peer stamps the arrival of each stop line; the table shows the time from
 // the key to the wire, and the process's peak resident memory.
 
-#include "radio/Delay.h"
 #include "radio/ReplyParser.h"
 #include "radio/TcpClient.h"
+#include "training/Delay.h"
 #include "util/Strings.h"
 
 #include <QCoreApplication>

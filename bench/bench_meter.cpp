@@ -11,10 +11,10 @@
 // what the program costs the machine while it trains; the radio itself sends a frame every
 // 100 to 200 ms, the faster rows show the margin.
 
-#include "radio/Delay.h"
 #include "radio/ReplyParser.h"
 #include "radio/TcpClient.h"
 #include "radio/TxMeter.h"
+#include "training/Delay.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "radio/BoundedInput.h"
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
-#include "radio/ValueReads.h"
+#include "training/ValueReads.h"
 
 #include <QTest>
 

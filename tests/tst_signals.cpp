@@ -6,7 +6,7 @@
 
 #include "app/Application.h"
 #include "app/mainwindow/Unit1.h"
-#include "radio/Delay.h"
+#include "training/Delay.h"
 
 #include "SimulatorThread.h"
 

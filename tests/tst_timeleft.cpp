@@ -3,10 +3,10 @@
 // run waits, band by band, what the table counts.
 
 #include "app/widgets/SpinEdit.h"
-#include "radio/Delay.h"
 #include "radio/Morse.h"
 #include "support/TrainingRun.h"
 #include "training/BandPlan.h"
+#include "training/Delay.h"
 #include "training/TimeLeft.h"
 
 #include <QCheckBox>

@@ -4,10 +4,10 @@
 #include "app/widgets/Shape.h"
 #include "app/widgets/SpinEdit.h"
 #include "info/Help.h"
-#include "radio/Delay.h"
 #include "support/GlobalWindow.h"
 #include "support/TrainingRun.h"
 #include "support/WorkingFolder.h"
+#include "training/Delay.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "radio/Delay.h"
+#include "training/Delay.h"
 
 #include <QString>
 #include <QStringList>

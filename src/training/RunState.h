@@ -1,7 +1,7 @@
 #pragma once
 
-#include "radio/Delay.h"
 #include "radio/ReplyParser.h"
+#include "training/Delay.h"
 #include "training/RadioChanges.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "support/Fixture.h"
 
-#include "radio/Delay.h"
+#include "training/Delay.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "app/widgets/Shape.h"
 #include "app/widgets/SpinEdit.h"
-#include "radio/Delay.h"
+#include "training/Delay.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,10 +4,10 @@
 #include "app/widgets/LogColors.h"
 #include "radio/TcpClient.h"
 #include "radio/TxMeter.h"
-#include "radio/ValueReads.h"
 #include "training/BandSteps.h"
 #include "training/RunState.h"
 #include "training/SwrReport.h"
+#include "training/ValueReads.h"
 #include "ui_Unit1.h"
 #include "util/SettingsFile.h"
 

@@ -3,9 +3,9 @@
 
 #include "app/mainwindow/Unit1.h"
 #include "app/widgets/Shape.h"
-#include "radio/Delay.h"
 #include "radio/K4Commands.h"
 #include "training/BandSteps.h"
+#include "training/Delay.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,10 +2,10 @@
 // output.
 
 #include "app/mainwindow/Unit1.h"
-#include "radio/Delay.h"
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
 #include "training/BandSteps.h"
+#include "training/Delay.h"
 #include "util/Strings.h"
 
 #include <QScrollBar>

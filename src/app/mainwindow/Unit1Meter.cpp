@@ -3,7 +3,7 @@
 
 #include "app/mainwindow/Unit1.h"
 #include "app/report/ReportWindow.h"
-#include "radio/Delay.h"
+#include "training/Delay.h"
 #include "training/ReportFile.h"
 #include "training/SwrThreshold.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "radio/Delay.h"
 #include "radio/ReplyParser.h"
+#include "training/Delay.h"
 
 #include <QList>
 #include <QString>

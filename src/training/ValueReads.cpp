@@ -1,4 +1,4 @@
-#include "radio/ValueReads.h"
+#include "training/ValueReads.h"
 
 void ValueReads::Asked(const QString &query)
 {

@@ -1,4 +1,4 @@
-#include "radio/Delay.h"
+#include "training/Delay.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
