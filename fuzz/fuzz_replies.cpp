@@ -8,6 +8,7 @@
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
 #include "radio/TxMeter.h"
+#include "training/SavedRadioValues.h"
 #include "training/ValueReads.h"
 
 #include "Require.h"

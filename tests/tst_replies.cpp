@@ -1,6 +1,7 @@
 #include "radio/BoundedInput.h"
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
+#include "training/SavedRadioValues.h"
 #include "training/ValueReads.h"
 
 #include <QTest>

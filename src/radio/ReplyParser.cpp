@@ -76,8 +76,7 @@ bool IsRestoredQuery(const QString &query)
 
 } // namespace
 
-QString ParseRadioRespones(const QString &TempStr, const QString &LastCommand,
-                           SavedRadioValues &saved)
+QString ReplyValue(const QString &TempStr, const QString &LastCommand)
 {
     if (IsRestoredQuery(LastCommand) && !IsDocumentedAnswer(TempStr, LastCommand))
         return QString();
@@ -104,31 +103,24 @@ QString ParseRadioRespones(const QString &TempStr, const QString &LastCommand,
         value.remove(0, zeros);
     }
 
-    if (LastCommand == QLatin1String("ME0069;")) {
-        saved.OldTuneLP = value;
+    return value;
+}
+
+QString DescribeValue(const QString &LastCommand, const QString &value)
+{
+    if (LastCommand == QLatin1String("ME0069;"))
         return QStringLiteral(" (TUNE LP = ") + value + QStringLiteral(" watts)");
-    }
-    if (LastCommand == QLatin1String("KS;")) {
-        saved.OldKeyerSpeed = value;
+    if (LastCommand == QLatin1String("KS;"))
         return QStringLiteral(" (Keyer Speed = ") + value + QStringLiteral(" WPM)");
-    }
-    if (LastCommand == QLatin1String("VXC;")) {
-        saved.OldVOX = value;
+    if (LastCommand == QLatin1String("VXC;"))
         return QStringLiteral(" (VOX is ") +
                (value == QLatin1String("1") ? QStringLiteral("On.)") : QStringLiteral("Off.)"));
-    }
-    if (LastCommand == BandQuery) {
-        saved.OldBand = value;
+    if (LastCommand == BandQuery)
         return QStringLiteral(" (Band = ") + BandName(value) + QLatin1Char(')');
-    }
-    if (LastCommand == ModeQuery) {
-        saved.OldMode = value;
+    if (LastCommand == ModeQuery)
         return QStringLiteral(" (Mode = ") + ModeName(value) + QLatin1Char(')');
-    }
-    if (LastCommand == FrequencyQuery) {
-        saved.OldFrequency = value;
+    if (LastCommand == FrequencyQuery)
         return QStringLiteral(" (VFO A = ") + MegahertzText(value) + QLatin1Char(')');
-    }
     return value;
 }
 
@@ -154,27 +146,6 @@ QString SettingName(const QString &query)
     if (query == FrequencyQuery)
         return QStringLiteral("the VFO A frequency");
     return QString();
-}
-
-QString UnreadValueWarning(const QString &query, const SavedRadioValues &saved,
-                           const PaceFlags &flags)
-{
-    // A dry run asks nothing, and after an abort nothing more is asked or restored.
-    if (flags.TestMode || flags.Quit)
-        return QString();
-    if (query == TuneLpQuery && !saved.OldTuneLP.isEmpty() && !TuneLpRestorable(saved.OldTuneLP))
-        return QStringLiteral("The radio reported TUNE LP %1 W; it will not be restored.")
-            .arg(saved.OldTuneLP);
-    const bool unread = (query == KeyerSpeedQuery && saved.OldKeyerSpeed.isEmpty()) ||
-                        (query == TuneLpQuery && saved.OldTuneLP.isEmpty()) ||
-                        (query == VoxQuery && saved.OldVOX.isEmpty()) ||
-                        (query == BandQuery && saved.OldBand.isEmpty()) ||
-                        (query == ModeQuery && saved.OldMode.isEmpty()) ||
-                        (query == FrequencyQuery && saved.OldFrequency.isEmpty());
-    if (!unread)
-        return QString();
-    return QStringLiteral("Could not read ") + SettingName(query) +
-           QStringLiteral("; it will not be restored.");
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "radio/K4Commands.h"
 #include "radio/Morse.h"
+#include "radio/ReplyParser.h"
 #include "radio/TxMeter.h"
 #include "training/BandPlan.h"
 

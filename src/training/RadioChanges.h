@@ -1,6 +1,6 @@
 #pragma once
 
-#include "radio/ReplyParser.h"
+#include "training/SavedRadioValues.h"
 
 #include <QString>
 

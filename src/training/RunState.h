@@ -1,8 +1,8 @@
 #pragma once
 
-#include "radio/ReplyParser.h"
 #include "training/Delay.h"
 #include "training/RadioChanges.h"
+#include "training/SavedRadioValues.h"
 
 #include <QList>
 #include <QString>

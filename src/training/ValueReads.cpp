@@ -1,5 +1,7 @@
 #include "training/ValueReads.h"
 
+#include "radio/ReplyParser.h"
+
 void ValueReads::Asked(const QString &query)
 {
     for (Read &read : m_reads) {

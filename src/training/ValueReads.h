@@ -1,7 +1,7 @@
 #pragma once
 
-#include "radio/ReplyParser.h"
 #include "training/Delay.h"
+#include "training/SavedRadioValues.h"
 
 #include <QList>
 #include <QString>
