@@ -49,6 +49,8 @@ class TReportForm;
 //   Unit1Fields.cpp      call sign, Enter walk, settings file
 //   Unit1Log.cpp         the log's colours in the theme, saving the log
 //   Unit1Meter.cpp       the transmit meter's readings, the SWR report and its window
+// Its home-made controls are in app/widgets, the SWR report window in app/report, and what
+// each system does its own way (signals, taskbar progress) in app/platform.
 class TForm1 : public QMainWindow, public Ui_TForm1
 {
     Q_OBJECT
