@@ -5,7 +5,7 @@
 // radio does, and once sending none; the two runs' CPU per keyed second and their ratio
 // come from the same program run, so a busy machine moves both alike.
 //
-//     bench_keyedrun [seconds per stop, 10 unless given]
+//     bench_keyedrun [seconds per stop, 10 to 24; 10 unless given]
 
 #include "SimulatorProcess.h"
 #include "app/Dialogs.h"
@@ -63,9 +63,9 @@ Measured measureRun(const QStringList &simulatorOptions, int seconds)
     }
     form.CheckBox(kBand)->setChecked(true);
 
-    // A carrier is the one pause of the run that lasts the seconds per stop; it is keyed
-    // from the start of that pause to the start of the next one.
-    const int carrierMs = seconds * 1000;
+    // A carrier is the one pause of the run that lasts the seconds per stop (as the run
+    // took them from the field); it is keyed from the start of that pause to the start of
+    // the next one.
     QElapsedTimer keyedClock;
     double keyedCpuFrom = -1;
     SetDelayObserverForTests([&](int ms) {
@@ -75,7 +75,7 @@ Measured measureRun(const QStringList &simulatorOptions, int seconds)
             result.keyedSeconds += static_cast<double>(keyedClock.elapsed()) / 1000.0;
             keyedCpuFrom = -1;
         }
-        if (ms == carrierMs) {
+        if (ms == form.st.Checked.seconds * 1000) {
             keyedClock.start();
             keyedCpuFrom = cpuMilliseconds();
         }
@@ -103,8 +103,9 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-    if (seconds < 1 || seconds > 60) {
-        std::printf("usage: bench_keyedrun [seconds per stop, 1 to 60]\n");
+    // The range the window's field takes.
+    if (seconds < 10 || seconds > 24) {
+        std::printf("usage: bench_keyedrun [seconds per stop, 10 to 24]\n");
         return 2;
     }
     QTemporaryDir folder;
