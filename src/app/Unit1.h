@@ -32,9 +32,9 @@ class TReportForm;
 // Everything here runs on the user-interface thread; only the link's socket and its
 // transmit guard have a thread of their own (TcpClient), so a carrier ends on time even
 // while this thread is held. A training run is one click handler (TuneBtnClick, or the
-// report window's TrainUnmatchedClick, both through Train) that runs for minutes; it stays responsive because every pause is a Delay that processes events,
-// so the reply-watch timers, the log's Escape and space keys and the menu run nested
-// inside it. The run state lives in `st`, one struct, so a new window starts clean; the
+// report window's TrainUnmatchedClick, both through Train) that runs for minutes; it stays
+// responsive because every pause is a Delay that processes events, so the reply-watch
+// timers, the log's Escape and space keys and the menu run nested inside it. The run state lives in `st`, one struct, so a new window starts clean; the
 // run's life is one state in it (RunLife), and the run has one end, in the handler that
 // started it (EndRun): an abort, a lost link or a close only stop the radio and set that
 // state, and the walk over the band's steps leaves at its next step.
