@@ -11,6 +11,7 @@
 // what the program costs the machine while it trains; the radio itself sends a frame every
 // 100 to 200 ms, the faster rows show the margin.
 
+#include "SimulatorProcess.h"
 #include "radio/ReplyParser.h"
 #include "radio/TcpClient.h"
 #include "radio/TxMeter.h"
@@ -18,23 +19,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-
-double cpuMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
 
 template <typename Work> double nanosecondsEach(int times, Work work)
 {
@@ -69,34 +59,6 @@ void decodingTable()
                 qPrintable(SwrText(meter.Current().lastSwrTenths)));
 }
 
-struct Simulator
-{
-    QProcess process;
-    quint16 port = 0;
-
-    bool start(const QStringList &options)
-    {
-        process.start(QStringLiteral(K4SIM_PROGRAM),
-                      QStringList{QStringLiteral("--port"), QStringLiteral("0"),
-                                  QStringLiteral("--max-carrier-ms"), QStringLiteral("0")} +
-                          options);
-        const QRegularExpression listening(QStringLiteral("listening on [^:]+:(\\d+)"));
-        QByteArray out;
-        while (port == 0 && process.waitForReadyRead(5000)) {
-            out += process.readAllStandardOutput();
-            const QRegularExpressionMatch match = listening.match(QString::fromLatin1(out));
-            if (match.hasMatch())
-                port = quint16(match.captured(1).toUInt());
-        }
-        return port != 0;
-    }
-    ~Simulator()
-    {
-        process.terminate();
-        process.waitForFinished(5000);
-    }
-};
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -109,7 +71,7 @@ int main(int argc, char *argv[])
                 "CPU ms", "CPU ms per s", "us per frame");
     const PaceFlags flags;
     for (const int meterMs : {0, 100, 10, 1}) {
-        Simulator sim;
+        SimulatorProcess sim;
         const QStringList options =
             meterMs == 0 ? QStringList{QStringLiteral("--no-meter")}
                          : QStringList{QStringLiteral("--meter-ms"), QString::number(meterMs)};

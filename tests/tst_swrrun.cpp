@@ -1,18 +1,30 @@
 // The tuner's result read during a run: every stop's SWR from the radio's meter, in the
 // log, in the report kept on disk and in the window that shows it; whatever the meter
-// sends, nothing of it reaches the log and Escape still works.
+// sends, nothing of it reaches the log and Escape still works. "Train Unmatched Stops":
+// the same run over only the stops that did not match, offered only while a run could
+// start.
 
 #include "app/report/ReportWindow.h"
+#include "app/report/SwrPlot.h"
+#include "support/SwrReports.h"
 #include "support/TrainingRun.h"
+#include "training/ReportCsv.h"
 #include "training/ReportFile.h"
+#include "training/TimeLeft.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(SwrReport)
 
 namespace {
 
@@ -45,6 +57,27 @@ int logColorOf(TForm1 *form, const QString &text)
     return -1;
 }
 
+// 30 m with its first stop matched and its second (10.130 MHz) still to train.
+SwrReport secondStopUnmatched()
+{
+    SwrReport report = SwrReport::Planned({5}, DefaultSwrThresholdTenths);
+    report.Record(0, Readings(6, 13, 12, 30), PowerScale::Watts, false);
+    return report;
+}
+
+// The report's rows as its CSV writes them, the header left out.
+QStringList csvRows(const SwrReport &report)
+{
+    return QString::fromUtf8(ReportCsv(report)).split(QStringLiteral("\r\n")).mid(1);
+}
+
+// The seconds a "Time left: m:ss" label shows.
+int secondsShown(const QLabel *label)
+{
+    const QStringList parts = label->text().section(QLatin1Char(' '), -1).split(QLatin1Char(':'));
+    return parts.size() == 2 ? parts[0].toInt() * 60 + parts[1].toInt() : -1;
+}
+
 bool logShowsMeterFrames(const QString &log)
 {
     for (const QString &line : log.split(QLatin1Char('\n'))) {
@@ -66,6 +99,13 @@ private slots:
     void menuShowsTheLastReport();
     void quitWorksFromTheReportLeftOpen();
     void damagedReportIsNamedOnce();
+    void retrainVisitsOnlyTheUnmatchedStop();
+    void retrainStepByStepAsksForItsOneStop();
+    void retrainOfferedOnlyWhenARunCouldStart_data();
+    void retrainOfferedOnlyWhenARunCouldStart();
+    void retrainButtonFollowsTheRunAndTheLink();
+    void abortDuringARetrainRestoresAsARunDoes_data();
+    void abortDuringARetrainRestoresAsARunDoes();
 };
 
 void SwrRunTest::segmentNeverMatchedIsHighSwr()
@@ -159,14 +199,13 @@ void SwrRunTest::menuShowsTheLastReport()
     WindowUnderTest w;
     TForm1 *form = w.form.get();
     form->LastReport = SwrReport::Planned({5}, 20);
-    int rowsShown = -1;
-    QTimer::singleShot(0, form, [&] {
-        QTRY_VERIFY(form->ReportForm && form->ReportForm->isVisible());
-        rowsShown = form->ReportForm->Table->model()->rowCount();
-        form->ReportForm->Button1->click();
-    });
     form->SwrReport1->trigger();
-    QCOMPARE(rowsShown, 2);
+    QVERIFY(form->ReportForm && form->ReportForm->isVisible());
+    // Beside the main window, never modal: a retrain started from it takes Escape only
+    // where no modal window holds the keys.
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(form->ReportForm->Table->model()->rowCount(), 2);
+    form->ReportForm->Button1->click();
     QVERIFY(!form->ReportForm->isVisible());
 }
 
@@ -201,6 +240,281 @@ void SwrRunTest::damagedReportIsNamedOnce()
     QCOMPARE(w.log().count(QDir::toNativeSeparators(w.form->ReportPath)), 1);
     QVERIFY(w.form->LastReport.stops.isEmpty());
     QVERIFY(QFile::remove(w.form->ReportPath));
+}
+
+void SwrRunTest::retrainVisitsOnlyTheUnmatchedStop()
+{
+    // 17 m: five stops, 18.070 to 18.150 MHz; the third never matches.
+    k4sim::Options options = tunerRadio();
+    options.neverMatchKHz = {18110};
+    Run run(options);
+    TForm1 *form = run.form();
+    QVERIFY(run.connectAndForget());
+    run.check({7});
+    form->TuneBtnClick(form->TuneBtn);
+
+    const QList<StopResult> firstRun{StopResult::Matched, StopResult::Matched,
+                                     StopResult::HighSwr, StopResult::Matched,
+                                     StopResult::Matched};
+    QCOMPARE(results(form->LastReport), firstRun);
+    // The plot and the CSV say what the table says.
+    TReportForm *window = form->ReportForm;
+    QVERIFY(window && window->isVisible());
+    QList<int> marked;
+    for (const SwrPlot::Mark &mark : window->Plot->Marks(window->Plot->size())) {
+        if (mark.unmatched)
+            marked << mark.index;
+    }
+    QCOMPARE(marked, QList<int>{2});
+    QVERIFY(csvRows(form->LastReport)
+                .at(2)
+                .startsWith(QLatin1String("17m,18.110,high SWR,3.2,3.2,")));
+    QVERIFY(window->RetrainBtn->isEnabled());
+
+    const SwrReport before = form->LastReport;
+    const QStringList questions = run.dialogs.texts().mid(0, 2); // what a second run asks
+    QVERIFY(QFile::remove(form->ReportPath));
+    run.w.radio.clear();
+    run.steps.clear();
+    RadioFindings found = foundOn(options);
+    const QList<Step> expected = runStartTranscript() + bandTranscript(7, QStringLiteral("17m"),
+                                                                       found, true,
+                                                                       defaultFields(), {3});
+    // Only the retrained stop counts, in the progress and in the time left.
+    qint64 leftAtStop = 0;
+    bool atStop = false;
+    for (const Step &step : expected) {
+        atStop = atStop || step.first.startsWith(QLatin1String("Changing frequency"));
+        leftAtStop += atStop ? step.second : 0;
+    }
+    int shownAtStop = -1;
+    bool offeredDuringTheRun = true;
+    form->RichEdit1->clear(); // the first run's lines are not the retrain's
+    WhenLogShows(form, QStringLiteral("Changing frequency to 18.110 MHz."), [&] {
+        shownAtStop = secondsShown(form->TimeLeftLabel);
+        offeredDuringTheRun = window->RetrainBtn->isEnabled();
+    });
+
+    // As the operator does it: the button in the report window, the questions answered
+    // on the screen, each in its dialog's own event loop.
+    const DialogHook recorder = SetDialogHook({});
+    QStringList asked;
+    {
+        RealDialogAnswerer answerer;
+        QTest::mouseClick(window->RetrainBtn, Qt::LeftButton);
+        asked = answerer.texts;
+    }
+    SetDialogHook(recorder);
+
+    QCOMPARE(asked, questions);
+    QCOMPARE(run.steps, expected);
+    QTRY_COMPARE_WITH_TIMEOUT(run.wire(), wireOf(expected), 30000);
+    QCOMPARE(form->st.pbMax, 1);
+    QVERIFY(shownAtStop >= 0);
+    QVERIFY2(shownAtStop <= (PacedInterval(static_cast<int>(leftAtStop)) + 999) / 1000,
+             qPrintable(form->TimeLeftLabel->text()));
+    QVERIFY(!offeredDuringTheRun);
+
+    // The row was recorded again and the others kept theirs, in the window and on disk.
+    QCOMPARE(results(form->LastReport), firstRun);
+    QCOMPARE(run.w.log().count(QStringLiteral(" MHz (")), 1);
+    QVERIFY(run.w.log().contains(QStringLiteral("  SWR 3.2:1 at 18.110 MHz (high SWR).")));
+    QStringList rowsBefore = csvRows(before);
+    QStringList rowsAfter = csvRows(form->LastReport);
+    rowsBefore.removeAt(2);
+    rowsAfter.removeAt(2);
+    QCOMPARE(rowsAfter, rowsBefore);
+    const SwrReportLoad saved = LoadSwrReport(form->ReportPath);
+    QVERIFY(saved.loaded);
+    QCOMPARE(ReportCsv(saved.report), ReportCsv(form->LastReport));
+    QCOMPARE(ReportCsv(window->Report()), ReportCsv(form->LastReport));
+    QVERIFY(window->isVisible() && window->RetrainBtn->isEnabled());
+    QVERIFY(windowIsIdle(form));
+    QVERIFY(!run.w.radio.isTransmitting());
+}
+
+void SwrRunTest::retrainStepByStepAsksForItsOneStop()
+{
+    Run run(tunerRadio());
+    TForm1 *form = run.form();
+    QVERIFY(run.connectAndForget());
+    form->LastReport = secondStopUnmatched();
+    form->SwrReport1Click();
+    form->ReportForm->RetrainStepByStep->setChecked(true);
+    form->ReportForm->RetrainBtn->click();
+
+    QCOMPARE(run.dialogs.texts().mid(3),
+             (QStringList{QStringLiteral("Begin radio configuration to train tuner?"),
+                          QStringLiteral("Ready to train on first frequency?")}));
+    const QStringList wire = run.wire();
+    QVERIFY(wire.contains(QStringLiteral("FA10130;LK1;")));
+    QVERIFY(!wire.contains(QStringLiteral("FA10110;LK1;")));
+    QCOMPARE(results(form->LastReport),
+             (QList<StopResult>{StopResult::Matched, StopResult::Matched}));
+}
+
+void SwrRunTest::retrainOfferedOnlyWhenARunCouldStart_data()
+{
+    QTest::addColumn<SwrReport>("report");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<bool>("dryRun");
+    QTest::addColumn<bool>("offered");
+
+    SwrReport allMatched = secondStopUnmatched();
+    allMatched.Record(1, Readings(6, 14, 12, 30), PowerScale::Watts, false);
+    QTest::newRow("a stop to train, linked") << secondStopUnmatched() << true << false << true;
+    QTest::newRow("every stop matched") << allMatched << true << false << false;
+    QTest::newRow("no report yet") << SwrReport() << true << false << false;
+    QTest::newRow("no link") << secondStopUnmatched() << false << false << false;
+    QTest::newRow("dry run, which needs no link") << secondStopUnmatched() << false << true << true;
+}
+
+void SwrRunTest::retrainOfferedOnlyWhenARunCouldStart()
+{
+    QFETCH(SwrReport, report);
+    QFETCH(bool, link);
+    QFETCH(bool, dryRun);
+    QFETCH(bool, offered);
+
+    Run run(tunerRadio());
+    TForm1 *form = run.form();
+    form->st.TestMode = dryRun;
+    if (link)
+        QVERIFY(run.connectAndForget());
+    form->LastReport = report;
+    form->SwrReport1Click();
+    QCOMPARE(form->ReportForm->RetrainBtn->isEnabled(), offered);
+    if (offered)
+        return;
+    // Pressed all the same (another program can press a disabled button): nothing starts.
+    form->TrainUnmatchedClick(false);
+    QVERIFY(!run.w.log().contains(QStringLiteral("Requesting band.")));
+    QVERIFY(run.w.radio.commands().isEmpty());
+    QCOMPARE(ReportCsv(form->LastReport), ReportCsv(report));
+}
+
+void SwrRunTest::retrainButtonFollowsTheRunAndTheLink()
+{
+    k4sim::Options options = tunerRadio();
+    options.neverMatchKHz = {10130};
+    Run run(options);
+    TForm1 *form = run.form();
+    form->LastReport = SwrReport::Planned({5}, DefaultSwrThresholdTenths);
+    form->SwrReport1Click();
+    QPushButton *retrain = form->ReportForm->RetrainBtn;
+    QVERIFY(!retrain->isEnabled());
+    QVERIFY(run.connectAndForget());
+    QVERIFY(retrain->isEnabled());
+
+    bool offeredDuringTheRun = true;
+    WhenLogShows(form, QStringLiteral("Training tuner..."),
+                 [&] { offeredDuringTheRun = retrain->isEnabled(); });
+    run.check({5});
+    form->TuneBtnClick(form->TuneBtn);
+    QVERIFY(!offeredDuringTheRun);
+    QVERIFY(retrain->isEnabled()); // 10.130 MHz did not match
+
+    run.w.radio.dropClient();
+    QTRY_VERIFY(!retrain->isEnabled());
+    QVERIFY(run.w.connect());
+    QVERIFY(retrain->isEnabled());
+}
+
+namespace {
+
+enum StopWay
+{
+    EscapeKey,
+    StopButton,
+    WindowClosed,
+    LinkDropped
+};
+
+} // namespace
+
+void SwrRunTest::abortDuringARetrainRestoresAsARunDoes_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QStringList>("abort"); // what goes out after the step's own line
+
+    const QStringList stop{QStringLiteral("TU0;LK0;")};
+    const QStringList id{QStringLiteral("KY DE K1ABC;")};
+    const QStringList meterOff{QStringLiteral("TM0;")};
+    const QStringList settings{QStringLiteral("KS020;"), QStringLiteral("ME0069.0010;"),
+                               QStringLiteral("VXC0;")};
+    const QStringList where{QStringLiteral("BN05;"), QStringLiteral("MD3;"),
+                            QStringLiteral("FA00014000000;")};
+    QTest::newRow("Escape during the carrier")
+        << QStringLiteral("Training tuner...") << int(EscapeKey)
+        << stop + id + meterOff + settings + where;
+    QTest::newRow("Stop button during the set-up")
+        << QStringLiteral("Turning on VOX.") << int(StopButton) << stop + settings + where;
+    QTest::newRow("window closed during the identification")
+        << QStringLiteral("Sending ID.") << int(WindowClosed)
+        << stop + meterOff + settings + where;
+    QTest::newRow("link lost during the carrier")
+        << QStringLiteral("Training tuner...") << int(LinkDropped) << QStringList();
+}
+
+void SwrRunTest::abortDuringARetrainRestoresAsARunDoes()
+{
+    QFETCH(QString, step);
+    QFETCH(int, way);
+    QFETCH(QStringList, abort);
+
+    const k4sim::Options options = radioWith(20, 10, false);
+    Run run(options);
+    TForm1 *form = run.form();
+    QVERIFY(run.connectAndForget());
+    form->LastReport = secondStopUnmatched();
+    bool acted = false;
+    WhenLogShows(form, step, [&] {
+        acted = true;
+        switch (way) {
+        case EscapeKey:
+            QTest::keyClick(form->RichEdit1, Qt::Key_Escape);
+            break;
+        case StopButton:
+            QTest::mouseClick(form->StopBtn, Qt::LeftButton);
+            break;
+        case WindowClosed:
+            form->close();
+            break;
+        default:
+            // Once the radio has the carrier's line: what it read before counts.
+            if (QTest::qWaitFor([&] { return run.w.radio.isTransmitting(); }, 30000))
+                run.w.radio.dropClient();
+        }
+    });
+    form->TrainUnmatchedClick(false);
+    QVERIFY(acted);
+    QVERIFY(run.closeLinkAndSettle());
+
+    // The retrain's lines up to the step, then exactly what a run's abort there sends.
+    RadioFindings found = foundOn(options);
+    QStringList expected;
+    for (const Step &sent : runStartTranscript() + bandTranscript(5, QStringLiteral("30m"), found,
+                                                                  true, defaultFields(), {2})) {
+        expected << sent.first.section(QLatin1Char('\t'), 1);
+        if (sent.first.contains(step))
+            break;
+    }
+    QCOMPARE(run.wire(), expected + abort);
+    if (way == LinkDropped) {
+        // Nothing can reach the radio: the operator is told to end the carrier there.
+        QVERIFY(run.w.log().contains(
+            QStringLiteral("The link was lost while the radio was transmitting")));
+    } else {
+        QVERIFY(!run.w.radio.isTransmitting());
+        QCOMPARE(run.w.radio.keyerSpeed(), 20);
+        QCOMPARE(run.w.radio.tuneLp(), 10);
+        QVERIFY(!run.w.radio.vox());
+        QCOMPARE(run.w.radio.frequencyHz(), 14000000);
+    }
+    // The first stop keeps its match, whatever became of the second.
+    QCOMPARE(form->LastReport.stops.at(0).result, StopResult::Matched);
+    QVERIFY(!form->Running());
 }
 
 QTEST_MAIN(SwrRunTest)

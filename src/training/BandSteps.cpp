@@ -123,6 +123,13 @@ QList<BandStep> BandSteps(const RunSnapshot &checked, int band, const QString &c
     return steps;
 }
 
+QList<BandStep> OnlyStops(QList<BandStep> steps, const QList<int> &stops)
+{
+    steps.removeIf(
+        [&stops](const BandStep &step) { return step.stop != 0 && !stops.contains(step.stop); });
+    return steps;
+}
+
 QList<BandStep> RestoreSteps(const RadioFindings &found, bool wholeRun)
 {
     QList<BandStep> steps;

@@ -76,6 +76,10 @@ QList<BandStep> RunStartSteps();
 QList<BandStep> BandSteps(const RunSnapshot &checked, int band, const QString &caption,
                           const RadioFindings &found, bool lastBand);
 
+// `steps` with only the stops numbered in `stops` (from 1): a retrain's table, the band's
+// set-up and wrap-up as in a whole band's, and only the stops it visits.
+QList<BandStep> OnlyStops(QList<BandStep> steps, const QList<int> &stops);
+
 // Puts back what the run changed, as a band's wrap-up and a stopped run do: the meter data
 // off once the run turned it on, keyer speed, TUNE LP and VOX; with `wholeRun` then band, mode and VFO A, all three once any of them is
 // to be put back (a band change brings back that band's own mode and frequency).

@@ -5,6 +5,7 @@
 #include "training/SavedRadioValues.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // What a run checked when it started. Every later step works from these, never from the
@@ -71,6 +72,9 @@ struct RunState : PaceFlags, RadioFindings
     QString PendingReply; // radio output not yet ended by ";"
     RunSnapshot Checked;  // the values the run in progress checked
     QList<int> Bands;     // its band-plan rows, in order, as checked when it started
+    // A retrain's stops by band-plan row, each by its number in the band (from 1); empty
+    // for a run of whole bands.
+    QMap<int, QList<int>> RetrainStops;
 
 private:
     RunLife m_life = RunLife::Idle;

@@ -102,6 +102,18 @@ QList<int> SwrReport::ToRetrain() const
     return indexes;
 }
 
+QMap<int, QList<int>> SwrReport::ToRetrainByBand() const
+{
+    QMap<int, QList<int>> byBand;
+    for (const int index : ToRetrain()) {
+        const StopRecord &stop = stops.at(index);
+        const qsizetype place = BandStops(stop.row).indexOf(stop.hz);
+        if (place >= 0)
+            byBand[stop.row].append(static_cast<int>(place) + 1);
+    }
+    return byBand;
+}
+
 QString StopSummary(const StopRecord &stop, const QLocale &locale)
 {
     const QString at = QStringLiteral(" at ") + stop.Megahertz(locale) + QStringLiteral(" MHz (") +

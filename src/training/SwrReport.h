@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
+#include <QMap>
 #include <QString>
 
 // What a run learnt about the tuner: for every stop it planned, whether the carrier there
@@ -71,6 +72,9 @@ public:
     void Record(int index, const StopReadings &readings, PowerScale scale, bool skipped);
     // The stops a retrain visits, in the report's order: every one not matched.
     QList<int> ToRetrain() const;
+    // The same stops by band-plan row, in ascending order as a run takes its bands, each
+    // stop by its number in the band (from 1) as the band's table numbers it.
+    QMap<int, QList<int>> ToRetrainByBand() const;
 };
 
 // The log's line after a stop's carrier, e.g. "SWR 1.3:1 at 10.110 MHz (matched)." or

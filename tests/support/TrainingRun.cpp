@@ -65,21 +65,41 @@ Step logged(const BandStep &step)
 } // namespace
 
 QList<Step> bandTranscript(int band, const QString &caption, RadioFindings &found, bool lastBand,
-                           const RunSnapshot &checked)
+                           const RunSnapshot &checked, const QList<int> &stops)
 {
+    const auto table = [&] {
+        const QList<BandStep> all = BandSteps(checked, band, caption, found, lastBand);
+        return stops.isEmpty() ? all : OnlyStops(all, stops);
+    };
     // What the band's set-up and stops change decides what its wrap-up puts back.
-    for (const BandStep &step : BandSteps(checked, band, caption, found, lastBand)) {
+    for (const BandStep &step : table()) {
         if (step.sent)
             NoteWriting(step, found);
     }
     QList<Step> steps;
-    for (const BandStep &step : BandSteps(checked, band, caption, found, lastBand)) {
+    for (const BandStep &step : table()) {
         if (step.sent) {
             steps << logged(step);
             NoteWritten(step, found);
         }
     }
     return steps;
+}
+
+QList<Step> runStartTranscript()
+{
+    QList<Step> steps;
+    for (const BandStep &step : RunStartSteps())
+        steps << logged(step);
+    return steps;
+}
+
+QStringList wireOf(const QList<Step> &steps)
+{
+    QStringList lines;
+    for (const Step &step : steps)
+        lines << step.first.section(QLatin1Char('\t'), 1);
+    return lines;
 }
 
 QList<Step> stopSteps(int band, int stop)

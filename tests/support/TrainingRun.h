@@ -32,9 +32,14 @@ RunSnapshot defaultFields();
 RadioFindings foundOn(const k4sim::Options &options);
 // The steps of band `band` (its box captioned `caption`) a run logs and waits for, from the
 // band's table, on a radio that reported `found`; `found` then holds what the band changed
-// and put back, for the band after it.
+// and put back, for the band after it. With `stops`, a retrain's: only those stops.
 QList<Step> bandTranscript(int band, const QString &caption, RadioFindings &found, bool lastBand,
-                           const RunSnapshot &checked = defaultFields());
+                           const RunSnapshot &checked = defaultFields(),
+                           const QList<int> &stops = {});
+// The three reads before the first band, as a run logs them.
+QList<Step> runStartTranscript();
+// The command lines of `steps`, as the radio receives them.
+QStringList wireOf(const QList<Step> &steps);
 // The steps of stop `stop` of band `band` a run logs and waits for, with the default fields.
 QList<Step> stopSteps(int band, int stop);
 // Idle as a run leaves the window: bands unchecked and enabled, fields enabled, training

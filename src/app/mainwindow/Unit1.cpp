@@ -213,6 +213,7 @@ void TForm1::ShowLinkState(bool connected)
     StatusLight->SetBrushColor(StatusColor(connected));
     StatusText->setText(connected ? QStringLiteral("Connected") : QStringLiteral("Not connected"));
     StatusLight->setAccessibleName(Label2->text() + QLatin1Char(' ') + StatusText->text());
+    ShowRetrainAllowed();
 }
 
 QCheckBox *TForm1::CheckBox(int n) const

@@ -31,10 +31,10 @@ class TReportForm;
 //
 // Everything here runs on the user-interface thread; only the link's socket and its
 // transmit guard have a thread of their own (TcpClient), so a carrier ends on time even
-// while this thread is held. A training run is one click handler (TuneBtnClick) that runs
-// for minutes; it stays responsive because every pause is a Delay that processes events,
-// so the reply-watch timers, the log's Escape and space keys and the menu run nested
-// inside it. The run state lives in `st`, one struct, so a new window starts clean; the
+// while this thread is held. A training run is one click handler (TuneBtnClick, or the
+// report window's TrainUnmatchedClick, both through Train) that runs for minutes; it stays
+// responsive because every pause is a Delay that processes events, so the reply-watch
+// timers, the log's Escape and space keys and the menu run nested inside it. The run state lives in `st`, one struct, so a new window starts clean; the
 // run's life is one state in it (RunLife), and the run has one end, in the handler that
 // started it (EndRun): an abort, a lost link or a close only stop the radio and set that
 // state, and the walk over the band's steps leaves at its next step.
@@ -106,7 +106,8 @@ public:
     void Help1Click();
     void ReleaseNotesClick();
     void About1Click();
-    // "SWR Report...": the last run's report.
+    // "SWR Report...": the last run's report, in a window beside this one (never modal:
+    // a retrain started from it must leave Escape and the Stop button working).
     void SwrReport1Click();
 
     // Connection (Unit1Connection.cpp)
@@ -147,6 +148,9 @@ public:
 
     // Training run and progress (Unit1Training.cpp)
     void TuneBtnClick(QObject *Sender);
+    // "Train Unmatched Stops" in the report window: a run of only the stops the last report
+    // has not matched (SwrReport::ToRetrain), which updates their rows.
+    void TrainUnmatchedClick(bool stepByStep);
     void CheckBox1Click();
     void IncrementProgress();
     // Shows the time the rest of the run takes, `stepsLeft` of band `band` and then every
@@ -232,6 +236,11 @@ private:
     void PutRadioBack();
     // The pace of those lines: only a dry run shortens it, nothing ends it early.
     PaceFlags StopPace() const;
+    // The run: the checks and questions, the window's set-up, the reads before the first
+    // band, then every band of `bands`, each with only its stops in `retrainStops` where it
+    // is listed there. Its one end is EndRun.
+    void Train(const QList<int> &bands, const QMap<int, QList<int>> &retrainStops,
+               bool stepByStep);
     // The one end of every run, in the handler that started it: the window back to idle.
     void EndRun();
     // Walks the band's steps (see BandSteps) until they are done or the run stops.
@@ -267,6 +276,11 @@ private:
     void CarrierEnded(bool cutShort);
     void SavePendingReport();
     void MeterWatchTimer();
+    // The report window, made and wired when first needed.
+    TReportForm *ReportWindow();
+    // "Train Unmatched Stops" is offered only while a run could start: no run in
+    // progress, and a link (or a dry run, which needs none). Called wherever either changes.
+    void ShowRetrainAllowed();
 
     bool m_shown = false;
     bool m_logKeysAttached = true;

@@ -66,6 +66,9 @@ void TForm1::SavePendingReport()
     if (!SaveSwrReport(ReportPath, LastReport, &error))
         LogAppendLine(QStringLiteral("  The SWR report was not saved: ") + error,
                       LogColor::Notice);
+    // A window left open follows the run stop by stop, a retrain's rows included.
+    if (ReportForm && ReportForm->isVisible())
+        ReportForm->ShowReport(LastReport);
 }
 
 void TForm1::MeterWatchTimer()
@@ -74,10 +77,28 @@ void TForm1::MeterWatchTimer()
         TakeRadioOutput();
 }
 
+TReportForm *TForm1::ReportWindow()
+{
+    if (!ReportForm) {
+        ReportForm = new TReportForm(this);
+        connect(ReportForm, &TReportForm::retrainRequested, this, &TForm1::TrainUnmatchedClick);
+        ShowRetrainAllowed();
+    }
+    return ReportForm;
+}
+
+void TForm1::ShowRetrainAllowed()
+{
+    if (ReportForm)
+        ReportForm->SetTrainingAllowed(st.Life() == RunLife::Idle &&
+                                       (st.TestMode || !m_linkShownClosed));
+}
+
 void TForm1::SwrReport1Click()
 {
-    if (!ReportForm)
-        ReportForm = new TReportForm(this);
-    ReportForm->ShowReport(LastReport);
-    ShowInfoWindow(ReportForm);
+    TReportForm *window = ReportWindow();
+    window->ShowReport(LastReport);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

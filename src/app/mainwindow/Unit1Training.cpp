@@ -1,7 +1,8 @@
 // The training run: for every checked band, walk its steps (training/BandSteps.h): set the
 // radio up, then at every segment stop key a TUNE carrier for the tuner, unkey and
-// identify; put the radio back after each band. Whichever way a run ends, it ends once,
-// at the end of TuneBtnClick.
+// identify; put the radio back after each band. A retrain of the stops the last report did
+// not match is the same run over tables that hold only those stops. Whichever way a run
+// ends, it ends once, at the end of Train.
 
 #include "app/mainwindow/Unit1.h"
 #include "app/report/ReportWindow.h"
@@ -102,10 +103,33 @@ void TForm1::CountDownTimer()
 
 void TForm1::TuneBtnClick(QObject *Sender)
 {
-    // One run at a time: a second one would start nested inside the first one's pause.
-    if (st.Life() != RunLife::Idle)
+    QList<int> bands;
+    for (int n = 1; n <= BandCount; ++n) {
+        if (CheckBox(n)->isChecked())
+            bands << n;
+    }
+    Train(bands, {}, Sender == ManualTuneBtn);
+}
+
+void TForm1::TrainUnmatchedClick(bool stepByStep)
+{
+    // A run of nothing would still set the radio up and put it back.
+    const QMap<int, QList<int>> stops = LastReport.ToRetrainByBand();
+    if (stops.isEmpty() || st.Life() != RunLife::Idle)
         return;
-    const bool stepByStep = Sender == ManualTuneBtn;
+    // The run's log, progress and Stop button are here, and the space bar that skips a
+    // stop reaches the log only in the active window.
+    raise();
+    activateWindow();
+    Train(stops.keys(), stops, stepByStep);
+}
+
+void TForm1::Train(const QList<int> &bands, const QMap<int, QList<int>> &retrainStops,
+                   bool stepByStep)
+{
+    // One run at a time: a second one would start nested inside the first one's pause.
+    if (st.Life() != RunLife::Idle || bands.isEmpty())
+        return;
 
     for (const NumericField &check : {NumericField{Watts, "Watts isn't a valid number"},
                                       NumericField{Seconds, "Seconds isn't a valid number"},
@@ -136,11 +160,6 @@ void TForm1::TuneBtnClick(QObject *Sender)
         return;
     }
     const RunSnapshot checked{CallSign->text(), Watts->Value(), Seconds->Value(), CWspeed->Value()};
-    QList<int> bands;
-    for (int n = 1; n <= BandCount; ++n) {
-        if (CheckBox(n)->isChecked())
-            bands << n;
-    }
 
     if (!st.TestMode) {
         if (MessageDlg(QStringLiteral("You may damage your tuner if AMP is not in bypass "
@@ -180,6 +199,7 @@ void TForm1::TuneBtnClick(QObject *Sender)
     m_identEnds = QDeadlineTimer();
     st.Checked = checked;
     st.Bands = bands;
+    st.RetrainStops = retrainStops;
     // Values read in an earlier run are stale: an abort before this run's first queries
     // must not put them back into a radio the operator may have changed since.
     st.OldKeyerSpeed.clear();
@@ -192,7 +212,16 @@ void TForm1::TuneBtnClick(QObject *Sender)
     st.Unrestored = RadioChanges();
     m_reads.Clear();
     RichEdit1->clear();
-    LastReport = SwrReport::Planned(bands, m_swrThresholdTenths);
+    // A retrain keeps the report: the rows of the stops it visits again are updated.
+    if (retrainStops.isEmpty())
+        LastReport = SwrReport::Planned(bands, m_swrThresholdTenths);
+    // The stops this run visits, as its tables hold them.
+    st.pbMax = 0;
+    for (int band : bands) {
+        for (const BandStep &step : PlanBand(band))
+            st.pbMax += step.kind == StepKind::StopFrequency ? 1 : 0;
+    }
+    WinTaskbar1->setMaximum(st.pbMax);
     st.pbPosition = 0;
     ProgressBarBkg->SetProgress(st.pbPosition, st.pbMax);
     SetRunControls(true);
@@ -214,12 +243,12 @@ void TForm1::EndRun()
     if (st.Life() == RunLife::Closing)
         return;
     st.SetLife(RunLife::Idle);
+    ShowRetrainAllowed();
     // Left open beside the window, so the next run can start with it in view.
-    if (!ReportForm)
-        ReportForm = new TReportForm(this);
-    ReportForm->ShowReport(LastReport);
-    ReportForm->show();
-    ReportForm->raise();
+    TReportForm *window = ReportWindow();
+    window->ShowReport(LastReport);
+    window->show();
+    window->raise();
 }
 
 void TForm1::SetRunControls(bool running)
@@ -233,6 +262,7 @@ void TForm1::SetRunControls(bool running)
         widget->setVisible(running);
     StopBtn->setEnabled(running);
     SaveLog1->setEnabled(!running);
+    ShowRetrainAllowed();
     // The Morse speed stays editable: each band takes it afresh.
     const QList<QWidget *> runInputs{CallSign, SerialNumber, Watts, Seconds};
     for (QWidget *field : runInputs)
@@ -244,6 +274,8 @@ QList<BandStep> TForm1::PlanBand(int band) const
 {
     QList<BandStep> steps =
         BandSteps(st.Checked, band, CheckBox(band)->text(), st, band == st.Bands.last());
+    if (st.RetrainStops.contains(band))
+        steps = OnlyStops(steps, st.RetrainStops.value(band));
     // A dry run reads no meter: it asks for no data it would not take.
     if (st.TestMode) {
         for (BandStep &step : steps) {
@@ -257,8 +289,6 @@ QList<BandStep> TForm1::PlanBand(int band) const
 void TForm1::TrainBand(int band, bool stepByStep)
 {
     st.RunOnce = true;
-    st.pbMax = st.NumOfSegments;
-    WinTaskbar1->setMaximum(st.pbMax);
 
     if (stepByStep &&
         MessageDlg(QStringLiteral("Begin radio configuration to train tuner?"),

@@ -4,6 +4,7 @@
 #include "app/widgets/Dialogs.h"
 #include "training/ReportCsv.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -117,6 +118,18 @@ TReportForm::TReportForm(QWidget *parent) : ScreenFittedDialog(parent)
     SavedLabel->setWordWrap(true);
     SavedLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    // Created in the order the row shows them, which is the order Tab visits them in.
+    RetrainBtn = new QPushButton(QStringLiteral("&Train Unmatched Stops"), this);
+    RetrainBtn->setObjectName(QStringLiteral("RetrainBtn"));
+    RetrainBtn->setToolTip(QStringLiteral("Train again only the stops whose result is not "
+                                          "\"matched\", with the same questions and settings as "
+                                          "a run; their rows are updated."));
+    RetrainStepByStep = new QCheckBox(QStringLiteral("Ste&p by step"), this);
+    RetrainStepByStep->setObjectName(QStringLiteral("RetrainStepByStep"));
+    RetrainStepByStep->setToolTip(
+        QStringLiteral("Wait for you before the band and before each stop."));
+    connect(RetrainBtn, &QPushButton::clicked, this,
+            [this] { emit retrainRequested(RetrainStepByStep->isChecked()); });
     SaveReportBtn = new QPushButton(QStringLiteral("&Save Report..."), this);
     SaveReportBtn->setObjectName(QStringLiteral("SaveReportBtn"));
     connect(SaveReportBtn, &QPushButton::clicked, this, &TReportForm::SaveReportClick);
@@ -126,8 +139,10 @@ TReportForm::TReportForm(QWidget *parent) : ScreenFittedDialog(parent)
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(SaveReportBtn);
+    buttons->addWidget(RetrainBtn);
+    buttons->addWidget(RetrainStepByStep);
     buttons->addStretch();
+    buttons->addWidget(SaveReportBtn);
     buttons->addWidget(Button1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Summary);
@@ -158,8 +173,20 @@ void TReportForm::ShowReport(const SwrReport &report)
                 .arg(SwrText(report.thresholdTenths)));
     }
     SaveReportBtn->setEnabled(stops > 0);
+    showRetrainState();
     fillTable();
     Plot->SetReport(report);
+}
+
+void TReportForm::SetTrainingAllowed(bool allowed)
+{
+    m_trainingAllowed = allowed;
+    showRetrainState();
+}
+
+void TReportForm::showRetrainState()
+{
+    RetrainBtn->setEnabled(m_trainingAllowed && !m_report.ToRetrain().isEmpty());
 }
 
 void TReportForm::fillTable()

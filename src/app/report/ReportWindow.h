@@ -3,6 +3,7 @@
 #include "info/ScreenFit.h"
 #include "training/SwrReport.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -13,7 +14,8 @@ class SwrPlot;
 // "SWR Report": the last run, stop by stop. A table (band, frequency, result, last and
 // lowest SWR, forward power) that sorts by any column, numbers by value, and the plot of
 // the same stops; "Save Report..." writes the table as CSV and the plot as PNG beside it.
-// The table is what a screen reader reads; the plot points to it.
+// The table is what a screen reader reads; the plot points to it. "Train Unmatched Stops"
+// asks for a run of the stops that need another training, where the operator sees them.
 class TReportForm : public ScreenFittedDialog
 {
     Q_OBJECT
@@ -41,13 +43,21 @@ public:
     bool SaveReportTo(const QString &csvFileName);
     // The PNG beside the CSV: its name with ".png" in place of ".csv" (added to any other).
     static QString PlotFileName(const QString &csvFileName);
+    // Whether a run could start now; "Train Unmatched Stops" is enabled only then, and
+    // only while the report has stops to train again.
+    void SetTrainingAllowed(bool allowed);
 
     QLabel *Summary;
     QTableView *Table;
     SwrPlot *Plot;
     QLabel *SavedLabel;
     QPushButton *SaveReportBtn;
-    QPushButton *Button1; // Close
+    QPushButton *RetrainBtn;
+    QCheckBox *RetrainStepByStep; // the retrain asks before the band and each stop
+    QPushButton *Button1;         // Close
+
+signals:
+    void retrainRequested(bool stepByStep);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -56,8 +66,10 @@ private:
     void fillTable();
     // The results that need another training in the warning colour of the current theme.
     void recolour();
+    void showRetrainState();
 
     SwrReport m_report;
     QStandardItemModel *m_model;
     QSortFilterProxyModel *m_sorted;
+    bool m_trainingAllowed = false;
 };
