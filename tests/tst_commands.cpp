@@ -63,7 +63,7 @@ void CommandsTest::sendMessageLogsAndSends()
     w.radio.clear();
 
     w.form->SendMessage(description, macro, 500);
-    QVERIFY(w.log().split('\n').contains(logLine));
+    QVERIFY(w.log().split(QLatin1Char('\n')).contains(logLine));
     QTRY_COMPARE_WITH_TIMEOUT(w.radio.received(), wire, 5000);
 }
 
@@ -180,11 +180,11 @@ void CommandsTest::dryRunArgument_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("dryRun");
-    QTest::newRow("test") << QStringList{"quillmere", "test"} << true;
-    QTest::newRow("TEST") << QStringList{"quillmere", "TEST"} << false;
-    QTest::newRow("Test") << QStringList{"quillmere", "Test"} << false;
-    QTest::newRow("second argument") << QStringList{"quillmere", "-x", "test"} << false;
-    QTest::newRow("none") << QStringList{"quillmere"} << false;
+    QTest::newRow("test") << QStringList{QStringLiteral("quillmere"), QStringLiteral("test")} << true;
+    QTest::newRow("TEST") << QStringList{QStringLiteral("quillmere"), QStringLiteral("TEST")} << false;
+    QTest::newRow("Test") << QStringList{QStringLiteral("quillmere"), QStringLiteral("Test")} << false;
+    QTest::newRow("second argument") << QStringList{QStringLiteral("quillmere"), QStringLiteral("-x"), QStringLiteral("test")} << false;
+    QTest::newRow("none") << QStringList{QStringLiteral("quillmere")} << false;
 }
 
 void CommandsTest::dryRunArgument()
@@ -201,14 +201,14 @@ void CommandsTest::commandLine_data()
     const int run = int(CommandLineRequest::Run);
     const int refused = int(CommandLineRequest::Refused);
     QTest::newRow("none") << QStringList{} << run;
-    QTest::newRow("test") << QStringList{"test"} << run;
-    QTest::newRow("--version") << QStringList{"--version"} << int(CommandLineRequest::Version);
-    QTest::newRow("--help") << QStringList{"--help"} << int(CommandLineRequest::Help);
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << refused;
-    QTest::newRow("TEST") << QStringList{"TEST"} << refused;
-    QTest::newRow("empty") << QStringList{""} << refused;
-    QTest::newRow("test and more") << QStringList{"test", "--bogus"} << refused;
-    QTest::newRow("help twice") << QStringList{"--help", "--help"} << refused;
+    QTest::newRow("test") << QStringList{QStringLiteral("test")} << run;
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << int(CommandLineRequest::Version);
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << int(CommandLineRequest::Help);
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << refused;
+    QTest::newRow("TEST") << QStringList{QStringLiteral("TEST")} << refused;
+    QTest::newRow("empty") << QStringList{QStringLiteral("")} << refused;
+    QTest::newRow("test and more") << QStringList{QStringLiteral("test"), QStringLiteral("--bogus")} << refused;
+    QTest::newRow("help twice") << QStringList{QStringLiteral("--help"), QStringLiteral("--help")} << refused;
 }
 
 void CommandsTest::commandLine()

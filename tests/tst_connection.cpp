@@ -152,7 +152,7 @@ void ConnectionTest::connectAndDisconnect()
 
     QVERIFY(w.connect());
     QCOMPARE(form->StatusLight->BrushColor(), TForm1::StatusGreen);
-    QVERIFY(w.log().split('\n').contains(QStringLiteral("  Connected.")));
+    QVERIFY(w.log().split(QLatin1Char('\n')).contains(QStringLiteral("  Connected.")));
     QVERIFY(!form->ConnectBtn->isEnabled());
     QVERIFY(allBandBoxesEnabled(form, true));
     QTRY_COMPARE_WITH_TIMEOUT(w.radio.clientCount(), 1, 5000);
@@ -202,7 +202,7 @@ void ConnectionTest::failedConnectionShowsOneWarning()
     QCOMPARE(dialogs.shown.first().buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(w.form->StatusLight->BrushColor(), TForm1::StatusRed);
     QVERIFY(!w.log().contains(QStringLiteral("Connected.")));
-    QCOMPARE(w.log().split('\n').filter(QStringLiteral("Could not connect")), QStringList{line});
+    QCOMPARE(w.log().split(QLatin1Char('\n')).filter(QStringLiteral("Could not connect")), QStringList{line});
 }
 
 void ConnectionTest::failureLine_data()
@@ -221,7 +221,7 @@ void ConnectionTest::failureLine()
     QFETCH(bool, notFound);
     QFETCH(bool, mdnsHint);
     const QString line = ConnectFailureLine(host, QStringLiteral("why"), notFound);
-    QVERIFY(line.startsWith(QStringLiteral("  Could not connect to ") + host + ": why."));
+    QVERIFY(line.startsWith(QStringLiteral("  Could not connect to ") + host + QStringLiteral(": why.")));
     QCOMPARE(line.contains(QStringLiteral("Avahi's name service switch module")), mdnsHint);
     QCOMPARE(line.contains(QStringLiteral("IP address")), mdnsHint);
 }

@@ -178,19 +178,19 @@ void DesktopTest::contrast_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("what");
-    const QStringList things = {"description",
-                                "command",
-                                "reply",
-                                "hint",
-                                "notice",
-                                "percentage on track",
-                                "percentage on fill",
-                                "Esc hint",
-                                "Stop button",
-                                "Help warning heading",
-                                "Help warning text",
-                                "connection light off",
-                                "connection light on"};
+    const QStringList things = {QStringLiteral("description"),
+                                QStringLiteral("command"),
+                                QStringLiteral("reply"),
+                                QStringLiteral("hint"),
+                                QStringLiteral("notice"),
+                                QStringLiteral("percentage on track"),
+                                QStringLiteral("percentage on fill"),
+                                QStringLiteral("Esc hint"),
+                                QStringLiteral("Stop button"),
+                                QStringLiteral("Help warning heading"),
+                                QStringLiteral("Help warning text"),
+                                QStringLiteral("connection light off"),
+                                QStringLiteral("connection light on")};
     for (bool dark : {false, true}) {
         for (const QString &what : things)
             QTest::addRow("%s, %s", dark ? "dark" : "light", qPrintable(what)) << dark << what;
@@ -205,11 +205,11 @@ void DesktopTest::contrast()
     TForm1 form;
     form.resize(form.minimumSizeHint());
 
-    static const QMap<QString, LogColor> tones = {{"description", LogColor::Description},
-                                                  {"command", LogColor::Command},
-                                                  {"reply", LogColor::Reply},
-                                                  {"hint", LogColor::Hint},
-                                                  {"notice", LogColor::Notice}};
+    static const QMap<QString, LogColor> tones = {{QStringLiteral("description"), LogColor::Description},
+                                                  {QStringLiteral("command"), LogColor::Command},
+                                                  {QStringLiteral("reply"), LogColor::Reply},
+                                                  {QStringLiteral("hint"), LogColor::Hint},
+                                                  {QStringLiteral("notice"), LogColor::Notice}};
     QColor text;
     QColor background;
     double minimum = 4.5;
@@ -415,9 +415,9 @@ void DesktopTest::helpOptionPrintsUsage()
 void DesktopTest::unknownArgumentsAreRefusedWithoutADisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("unknown option") << QStringList{"--bogus"};
-    QTest::newRow("dry run in capitals") << QStringList{"TEST"};
-    QTest::newRow("extra after test") << QStringList{"test", "extra"};
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")};
+    QTest::newRow("dry run in capitals") << QStringList{QStringLiteral("TEST")};
+    QTest::newRow("extra after test") << QStringList{QStringLiteral("test"), QStringLiteral("extra")};
 }
 
 void DesktopTest::unknownArgumentsAreRefusedWithoutADisplay()

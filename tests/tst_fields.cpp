@@ -203,7 +203,7 @@ void FieldsTest::focusAfterTheDisclaimer()
     WorkingFolder here(folder.path());
     QVERIFY(here.entered());
     if (!file.isEmpty())
-        writeFile(folder.filePath("Quillmere.ini"), file);
+        writeFile(folder.filePath(QStringLiteral("Quillmere.ini")), file);
     TForm1 form;
     {
         // The disclaimer on the screen, answered with Enter (its default: Yes).
@@ -262,7 +262,7 @@ void FieldsTest::partlyReadFileIsKeptUntilAFieldChanges()
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
     QVERIFY(here.entered());
-    const QString file = folder.filePath("Quillmere.ini");
+    const QString file = folder.filePath(QStringLiteral("Quillmere.ini"));
     const QByteArray longLine(MaxSettingsLineSize + 10, 'A');
     const QByteArray bytes = longLine + "\r\n127.0.0.2\r\n30\r\n15\r\n24\r\n";
     writeFile(file, bytes);
@@ -295,13 +295,13 @@ void FieldsTest::firstStartCreatesTheFile()
     DialogRecorder dialogs;
     WindowUnderTest w;
     w.form->show();
-    QCOMPARE(readFile(folder.filePath("Quillmere.ini")), QByteArray("\r\n\r\n30\r\n15\r\n24\r\n"));
+    QCOMPARE(readFile(folder.filePath(QStringLiteral("Quillmere.ini"))), QByteArray("\r\n\r\n30\r\n15\r\n24\r\n"));
     QVERIFY(!w.form->Loading.isActive());
     QTest::qWait(1800);
     QCOMPARE(w.radio.clientCount(), 0);
     // Only the disclaimer was shown.
     QCOMPARE(dialogs.shown.size(), 1);
-    QCOMPARE(dialogs.shown.first().buttons, (QStringList{"Yes", "No"}));
+    QCOMPARE(dialogs.shown.first().buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
 }
 
 void FieldsTest::existingFileLoadsAndConnects()
@@ -309,7 +309,7 @@ void FieldsTest::existingFileLoadsAndConnects()
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
     QVERIFY(here.entered());
-    writeFile(folder.filePath("Quillmere.ini"), "K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
+    writeFile(folder.filePath(QStringLiteral("Quillmere.ini")), "K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
     DialogRecorder dialogs;
     WindowUnderTest w;
     w.form->show();
@@ -325,7 +325,7 @@ void FieldsTest::existingFileLoadsAndConnects()
     // Closing writes back whatever the fields hold.
     w.form->Watts->setText(QStringLiteral("abc"));
     w.form->close();
-    QCOMPARE(readFile(folder.filePath("Quillmere.ini")),
+    QCOMPARE(readFile(folder.filePath(QStringLiteral("Quillmere.ini"))),
              QByteArray("K1ABC\r\n127.0.0.1\r\nabc\r\n12\r\n20\r\n"));
 }
 
@@ -334,7 +334,7 @@ void FieldsTest::missingLinesGiveEmptyFields()
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
     QVERIFY(here.entered());
-    writeFile(folder.filePath("Quillmere.ini"), "K1ABC\r\n");
+    writeFile(folder.filePath(QStringLiteral("Quillmere.ini")), "K1ABC\r\n");
     DialogRecorder dialogs;
     WindowUnderTest w;
     w.form->show();
@@ -372,9 +372,9 @@ void FieldsTest::desktopFolderRedirects()
         WindowUnderTest w;
         w.form->show();
     }
-    QVERIFY(QFile::exists(folder.filePath(fileIn + "/Quillmere.ini")));
+    QVERIFY(QFile::exists(folder.filePath(fileIn + QStringLiteral("/Quillmere.ini"))));
     if (fileIn != startIn)
-        QVERIFY(!QFile::exists(folder.filePath(startIn + "/Quillmere.ini")));
+        QVERIFY(!QFile::exists(folder.filePath(startIn + QStringLiteral("/Quillmere.ini"))));
 }
 
 void FieldsTest::unwritableFolderShowsTheError()
@@ -408,7 +408,7 @@ void FieldsTest::lineBreakInAFieldKeepsEveryValue()
     QVERIFY(form.SerialNumber->text().contains(QLatin1Char('\n')));
     form.SaveSettings();
     QVERIFY(dialogs.shown.isEmpty());
-    QCOMPARE(readFile(folder.filePath("Quillmere.ini")),
+    QCOMPARE(readFile(folder.filePath(QStringLiteral("Quillmere.ini"))),
              QByteArray("K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n"));
 }
 
@@ -417,7 +417,7 @@ void FieldsTest::decliningTheDisclaimerWritesNothing()
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
     QVERIFY(here.entered());
-    writeFile(folder.filePath("Quillmere.ini"), "K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
+    writeFile(folder.filePath(QStringLiteral("Quillmere.ini")), "K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
     DialogRecorder dialogs;
     dialogs.answer(ModalResult::No);
     {
@@ -428,7 +428,7 @@ void FieldsTest::decliningTheDisclaimerWritesNothing()
         QTest::qWait(100);
         QCOMPARE(w.radio.clientCount(), 0);
     }
-    QCOMPARE(readFile(folder.filePath("Quillmere.ini")),
+    QCOMPARE(readFile(folder.filePath(QStringLiteral("Quillmere.ini"))),
              QByteArray("K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n"));
 
     QTemporaryDir empty;
@@ -440,7 +440,7 @@ void FieldsTest::decliningTheDisclaimerWritesNothing()
         w.form->show();
         w.form->close();
     }
-    QVERIFY(!QFile::exists(empty.filePath("Quillmere.ini")));
+    QVERIFY(!QFile::exists(empty.filePath(QStringLiteral("Quillmere.ini"))));
 }
 
 void FieldsTest::closingDuringTheDisclaimerKeepsTheFile()
@@ -451,13 +451,13 @@ void FieldsTest::closingDuringTheDisclaimerKeepsTheFile()
     WorkingFolder here(folder.path());
     QVERIFY(here.entered());
     const QByteArray settings("K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
-    writeFile(folder.filePath("Quillmere.ini"), settings);
+    writeFile(folder.filePath(QStringLiteral("Quillmere.ini")), settings);
     DialogRecorder dialogs;
     WindowUnderTest w;
     dialogs.onDialog(QStringLiteral("This software has been specifically designed"),
                      ModalResult::No, [&] { w.form->close(); });
     w.form->show();
-    QCOMPARE(readFile(folder.filePath("Quillmere.ini")), settings);
+    QCOMPARE(readFile(folder.filePath(QStringLiteral("Quillmere.ini"))), settings);
 }
 
 QTEST_MAIN(FieldsTest)

@@ -23,17 +23,17 @@ void K4CommandsTest::texts_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("160 m") << BandCommand(1) << "BN0;";
     QTest::newRow("6 m") << BandCommand(11) << "BN10;";
-    QTest::newRow("keyer speed set") << KeyerSpeedCommand("24") << "KS024;";
-    QTest::newRow("keyer speed 18") << KeyerSpeedCommand("18") << "KS018;";
-    QTest::newRow("keyer speed 8") << KeyerSpeedCommand("8") << "KS008;";
-    QTest::newRow("keyer speed 100") << KeyerSpeedCommand("100") << "KS100;";
-    QTest::newRow("TUNE LP 7 W") << TuneLpCommand("7") << "ME0069.0007;";
-    QTest::newRow("TUNE LP 30 W") << TuneLpCommand("30") << "ME0069.0030;";
-    QTest::newRow("TUNE LP 100 W keeps four digits") << TuneLpCommand("100") << "ME0069.0100;";
-    QTest::newRow("VOX on") << VoxCommand("1") << "VXC1;";
-    QTest::newRow("60 m channel in hertz") << FrequencyCommand("5332000") << "FA5332000;LK1;";
-    QTest::newRow("kilohertz") << FrequencyCommand("1805") << "FA1805;LK1;";
-    QTest::newRow("identification") << IdentCommand("K1ABC/P") << "KY DE K1ABC/P;";
+    QTest::newRow("keyer speed set") << KeyerSpeedCommand(QStringLiteral("24")) << "KS024;";
+    QTest::newRow("keyer speed 18") << KeyerSpeedCommand(QStringLiteral("18")) << "KS018;";
+    QTest::newRow("keyer speed 8") << KeyerSpeedCommand(QStringLiteral("8")) << "KS008;";
+    QTest::newRow("keyer speed 100") << KeyerSpeedCommand(QStringLiteral("100")) << "KS100;";
+    QTest::newRow("TUNE LP 7 W") << TuneLpCommand(QStringLiteral("7")) << "ME0069.0007;";
+    QTest::newRow("TUNE LP 30 W") << TuneLpCommand(QStringLiteral("30")) << "ME0069.0030;";
+    QTest::newRow("TUNE LP 100 W keeps four digits") << TuneLpCommand(QStringLiteral("100")) << "ME0069.0100;";
+    QTest::newRow("VOX on") << VoxCommand(QStringLiteral("1")) << "VXC1;";
+    QTest::newRow("60 m channel in hertz") << FrequencyCommand(QStringLiteral("5332000")) << "FA5332000;LK1;";
+    QTest::newRow("kilohertz") << FrequencyCommand(QStringLiteral("1805")) << "FA1805;LK1;";
+    QTest::newRow("identification") << IdentCommand(QStringLiteral("K1ABC/P")) << "KY DE K1ABC/P;";
 }
 
 void K4CommandsTest::texts()

@@ -114,17 +114,17 @@ void TestK4Sim::splitting_data()
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QByteArray>("pending");
     QTest::newRow("several on one line")
-        << QByteArray("TU0;LK0;\r\n") << QStringList{"TU0", "LK0"} << QByteArray();
+        << QByteArray("TU0;LK0;\r\n") << QStringList{QStringLiteral("TU0"), QStringLiteral("LK0")} << QByteArray();
     QTest::newRow("separators between")
-        << QByteArray(" \r\nKS;\n\n  FA;\r") << QStringList{"KS", "FA"} << QByteArray();
+        << QByteArray(" \r\nKS;\n\n  FA;\r") << QStringList{QStringLiteral("KS"), QStringLiteral("FA")} << QByteArray();
     QTest::newRow("partial tail kept")
-        << QByteArray("KS;FA14") << QStringList{"KS"} << QByteArray("FA14");
+        << QByteArray("KS;FA14") << QStringList{QStringLiteral("KS")} << QByteArray("FA14");
     QTest::newRow("blanks before partial dropped")
-        << QByteArray("KS;\r\n ME00") << QStringList{"KS"} << QByteArray("ME00");
+        << QByteArray("KS;\r\n ME00") << QStringList{QStringLiteral("KS")} << QByteArray("ME00");
     QTest::newRow("empty line") << QByteArray("\r\n") << QStringList{} << QByteArray();
     QTest::newRow("lone semicolons") << QByteArray(";\r\n;") << QStringList{} << QByteArray();
     QTest::newRow("blanks inside kept")
-        << QByteArray("KY DE N0CALL K;") << QStringList{"KY DE N0CALL K"} << QByteArray();
+        << QByteArray("KY DE N0CALL K;") << QStringList{QStringLiteral("KY DE N0CALL K")} << QByteArray();
 }
 
 void TestK4Sim::splitting()
@@ -198,19 +198,19 @@ void TestK4Sim::carrierAndMorseState()
 {
     RadioState radio;
     QVERIFY(!radio.isTransmitting());
-    Execute(radio, Command::parse("TU2"));
+    Execute(radio, Command::parse(QStringLiteral("TU2")));
     QVERIFY(radio.isTransmitting());
-    Execute(radio, Command::parse("TU9"));
+    Execute(radio, Command::parse(QStringLiteral("TU9")));
     QVERIFY(radio.isTransmitting());
-    Execute(radio, Command::parse("TU0"));
+    Execute(radio, Command::parse(QStringLiteral("TU0")));
     QVERIFY(!radio.isTransmitting());
-    Execute(radio, Command::parse("TU1"));
+    Execute(radio, Command::parse(QStringLiteral("TU1")));
     QCOMPARE(radio.tune, Tune::Full);
 
-    Execute(radio, Command::parse("KY DE N0CALL"));
-    Execute(radio, Command::parse("KY " + QString(61, 'E')));
-    Execute(radio, Command::parse("KY  TEST "));
-    QCOMPARE(radio.morseTexts, (QStringList{"DE N0CALL", " TEST "}));
+    Execute(radio, Command::parse(QStringLiteral("KY DE N0CALL")));
+    Execute(radio, Command::parse(QStringLiteral("KY ") + QString(61, QLatin1Char('E'))));
+    Execute(radio, Command::parse(QStringLiteral("KY  TEST ")));
+    QCOMPARE(radio.morseTexts, (QStringList{QStringLiteral("DE N0CALL"), QStringLiteral(" TEST ")}));
 }
 
 void TestK4Sim::roundTrip()
@@ -235,13 +235,13 @@ void TestK4Sim::roundTrip()
     QCOMPARE(sim.frequencyHz(), 14070000);
     QCOMPARE(sim.band(), 5);
     QVERIFY(sim.locked());
-    QCOMPARE(sim.morseTexts(), QStringList{"DE N0CALL"});
+    QCOMPARE(sim.morseTexts(), QStringList{QStringLiteral("DE N0CALL")});
 
     c.send("TU0;");
     QVERIFY(sim.waitForCommands(14, Wait));
     QVERIFY(!sim.isTransmitting());
-    QCOMPARE(sim.commands().first(), "KS;");
-    QCOMPARE(sim.commands().last(), "TU0;");
+    QCOMPARE(sim.commands().first(), QStringLiteral("KS;"));
+    QCOMPARE(sim.commands().last(), QStringLiteral("TU0;"));
     QCOMPARE(sim.received(), QByteArray("KS;ME0069;VXC;XX1;\r\nKS25;ME0069.0030;VXC1;FA14070;"
                                         "BN05;MD3;LK1;KY DE N0CALL;TU2;TU0;"));
     QCOMPARE(sim.sent(), c.got);
@@ -251,8 +251,8 @@ void TestK4Sim::roundTrip()
     const auto has = [&lines](const QString &pattern) {
         return !lines.filter(QRegularExpression(pattern)).isEmpty();
     };
-    QVERIFY(has(R"(^\d\d:\d\d:\d\d\.\d\d\d <- TU2;$)"));
-    QVERIFY(has(R"(^\d\d:\d\d:\d\d\.\d\d\d -> KS020;$)"));
+    QVERIFY(has(QStringLiteral(R"(^\d\d:\d\d:\d\d\.\d\d\d <- TU2;$)")));
+    QVERIFY(has(QStringLiteral(R"(^\d\d:\d\d:\d\d\.\d\d\d -> KS020;$)")));
 
     // clear() forgets what was said, not what the radio is set to.
     sim.clear();
@@ -281,8 +281,8 @@ void TestK4Sim::linkLostWhileTransmitting()
         QTRY_VERIFY_WITH_TIMEOUT(!sim.warnings().isEmpty(), Wait);
     }
     QCOMPARE(sim.warnings().size(), 1);
-    QVERIFY(sim.warnings().first().startsWith("WARNING:"));
-    QVERIFY(sim.warnings().first().contains("while transmitting"));
+    QVERIFY(sim.warnings().first().startsWith(QStringLiteral("WARNING:")));
+    QVERIFY(sim.warnings().first().contains(QStringLiteral("while transmitting")));
     QVERIFY(sim.transcript().contains(sim.warnings().first()));
     // The radio does not stop its carrier because the link went away.
     QVERIFY(sim.isTransmitting());
@@ -315,8 +315,8 @@ void TestK4Sim::carrierTooLong()
     QVERIFY(c.open(sim.port()));
     c.send("TU2;");
     QTRY_VERIFY_WITH_TIMEOUT(!sim.warnings().isEmpty(), Wait);
-    QVERIFY(sim.warnings().first().startsWith("WARNING:"));
-    QVERIFY(sim.warnings().first().contains("longer than 50 ms"));
+    QVERIFY(sim.warnings().first().startsWith(QStringLiteral("WARNING:")));
+    QVERIFY(sim.warnings().first().contains(QStringLiteral("longer than 50 ms")));
 }
 
 void TestK4Sim::splitReplies()
@@ -329,10 +329,10 @@ void TestK4Sim::splitReplies()
     QVERIFY(c.open(sim.port()));
     c.send("KS;");
     QTRY_COMPARE_WITH_TIMEOUT(c.got, QByteArray("KS020;"), Wait);
-    const QStringList writes = sim.transcript().filter(" -> ");
+    const QStringList writes = sim.transcript().filter(QStringLiteral(" -> "));
     QCOMPARE(writes.size(), 2);
-    QVERIFY(writes.at(0).endsWith(" -> KS0"));
-    QVERIFY(writes.at(1).endsWith(" -> 20;"));
+    QVERIFY(writes.at(0).endsWith(QStringLiteral(" -> KS0")));
+    QVERIFY(writes.at(1).endsWith(QStringLiteral(" -> 20;")));
 }
 
 void TestK4Sim::closeAfterCommands()
@@ -347,7 +347,7 @@ void TestK4Sim::closeAfterCommands()
     QTRY_COMPARE_WITH_TIMEOUT(c.socket.state(), QAbstractSocket::UnconnectedState, Wait);
     // The answers before the close still arrive; the third command is never carried out.
     QCOMPARE(c.got, QByteArray("KS020;VXC0;"));
-    QCOMPARE(sim.commands(), (QStringList{"KS;", "VXC;"}));
+    QCOMPARE(sim.commands(), (QStringList{QStringLiteral("KS;"), QStringLiteral("VXC;")}));
 
     // Each link gets its own count.
     Client next;
@@ -370,7 +370,7 @@ void TestK4Sim::unsolicitedOutput()
         QVERIFY(c.open(sim.port()));
         c.send("LK1;KS;");
         QTRY_COMPARE_WITH_TIMEOUT(c.got, QByteArray("FA00014000000;KS020;"), Wait);
-        QCOMPARE(sim.transcript().filter(" -> ").size(), 1); // one write
+        QCOMPARE(sim.transcript().filter(QStringLiteral(" -> ")).size(), 1); // one write
     }
     o.unsolicitedBeforeReply = false;
     o.unsolicitedEveryMs = 20;
@@ -414,7 +414,7 @@ void TestK4Sim::refusesOtherAddresses()
     o.address = QHostAddress(QStringLiteral("192.0.2.1"));
     SimulatorThread sim(o);
     QVERIFY(!sim.start());
-    QVERIFY(sim.errorString().contains("loopback"));
+    QVERIFY(sim.errorString().contains(QStringLiteral("loopback")));
 }
 
 namespace {
@@ -491,17 +491,17 @@ void TestK4Sim::meterFramesWhileKeyed()
     QTRY_VERIFY_WITH_TIMEOUT(MeterSwrs(c.got).endsWith(Tuner::NoMatchSwrTenths), Wait);
     c.send("TM0;");
     QVERIFY(sim.waitForCommands(10, Wait));
-    const int sent = MeterSwrs(c.got).size();
+    const qsizetype sent = MeterSwrs(c.got).size();
     QTest::qWait(50);
     QCOMPARE(MeterSwrs(c.got).size(), sent); // TM0 stops them while still keyed
     c.send("TU0;");
     QVERIFY(sim.waitForCommands(11, Wait));
 
     const QStringList lines = sim.transcript();
-    QVERIFY(!lines.filter(QRegularExpression(" <- TM1;$")).isEmpty());
-    QVERIFY(!lines.filter(QRegularExpression(" <- TM0;$")).isEmpty());
-    QVERIFY(lines.filter(QRegularExpression(" -> TM")).isEmpty());
-    QVERIFY(!lines.filter(QRegularExpression("sent \\d+ TX meter frames, the last with SWR 1\\.1$"))
+    QVERIFY(!lines.filter(QRegularExpression(QStringLiteral(" <- TM1;$"))).isEmpty());
+    QVERIFY(!lines.filter(QRegularExpression(QStringLiteral(" <- TM0;$"))).isEmpty());
+    QVERIFY(lines.filter(QRegularExpression(QStringLiteral(" -> TM"))).isEmpty());
+    QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("sent \\d+ TX meter frames, the last with SWR 1\\.1$")))
                  .isEmpty());
 }
 

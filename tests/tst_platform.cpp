@@ -37,7 +37,7 @@ QStringList buttonsLeftToRight(QMessageBox *box)
     });
     QStringList captions;
     for (QAbstractButton *button : buttons)
-        captions << button->text().remove('&');
+        captions << button->text().remove(QLatin1Char('&'));
     return captions;
 }
 
@@ -66,15 +66,15 @@ void PlatformTest::dialogDescription_data()
     QTest::addColumn<QStringList>("order");
     QTest::addColumn<QString>("defaultButton");
     QTest::newRow("warning") << int(DlgType::Warning) << int(mbYes | mbNo) << "Warning"
-                             << QStringList{"Yes", "No"} << "Yes";
-    QTest::newRow("error") << int(DlgType::Error) << int(mbOK) << "Error" << QStringList{"OK"}
+                             << QStringList{QStringLiteral("Yes"), QStringLiteral("No")} << "Yes";
+    QTest::newRow("error") << int(DlgType::Error) << int(mbOK) << "Error" << QStringList{QStringLiteral("OK")}
                            << "OK";
     QTest::newRow("information") << int(DlgType::Information) << int(mbOK) << "Information"
-                                 << QStringList{"OK"} << "OK";
+                                 << QStringList{QStringLiteral("OK")} << "OK";
     QTest::newRow("confirm") << int(DlgType::Confirmation) << int(mbCancel | mbYes) << "Confirm"
-                             << QStringList{"Yes", "Cancel"} << "Yes";
+                             << QStringList{QStringLiteral("Yes"), QStringLiteral("Cancel")} << "Yes";
     QTest::newRow("all four") << int(DlgType::Confirmation) << int(mbCancel | mbOK | mbNo | mbYes)
-                              << "Confirm" << QStringList{"Yes", "No", "OK", "Cancel"} << "OK";
+                              << "Confirm" << QStringList{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("OK"), QStringLiteral("Cancel")} << "OK";
 }
 
 void PlatformTest::dialogDescription()

@@ -270,13 +270,13 @@ void TestReplies::takeFrames_data()
     QTest::addColumn<QString>("rest");
     QTest::newRow("nothing yet") << "" << QStringList{} << "";
     QTest::newRow("no terminator") << "KS02" << QStringList{} << "KS02";
-    QTest::newRow("one") << "KS024;" << QStringList{"KS024;"} << "";
+    QTest::newRow("one") << "KS024;" << QStringList{QStringLiteral("KS024;")} << "";
     QTest::newRow("several and tail")
-        << "FA00014000000;KS024;VXC" << QStringList{"FA00014000000;", "KS024;"} << "VXC";
+        << "FA00014000000;KS024;VXC" << QStringList{QStringLiteral("FA00014000000;"), QStringLiteral("KS024;")} << "VXC";
     QTest::newRow("gaps between") << "\r\nKS024;\r\n VXC1; \r\nME0"
-                                  << QStringList{"KS024;", "VXC1;"} << "ME0";
-    QTest::newRow("empty frames") << ";;\r\n;KS024;" << QStringList{"KS024;"} << "";
-    QTest::newRow("trailing gaps") << "KS024;\r\n" << QStringList{"KS024;"} << "";
+                                  << QStringList{QStringLiteral("KS024;"), QStringLiteral("VXC1;")} << "ME0";
+    QTest::newRow("empty frames") << ";;\r\n;KS024;" << QStringList{QStringLiteral("KS024;")} << "";
+    QTest::newRow("trailing gaps") << "KS024;\r\n" << QStringList{QStringLiteral("KS024;")} << "";
 }
 
 void TestReplies::takeFrames()
@@ -307,56 +307,56 @@ void TestReplies::answerFor_data()
     QTest::addColumn<QStringList>("frames");
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("alone") << QStringList{"KS024;"} << "KS;"
+    QTest::newRow("alone") << QStringList{QStringLiteral("KS024;")} << "KS;"
                            << "KS024;";
     QTest::newRow("after unsolicited")
-        << QStringList{"FA00014000000;", "MD3;", "KS024;", "BW0270;"} << "KS;"
+        << QStringList{QStringLiteral("FA00014000000;"), QStringLiteral("MD3;"), QStringLiteral("KS024;"), QStringLiteral("BW0270;")} << "KS;"
         << "KS024;";
-    QTest::newRow("freshest wins") << QStringList{"KS020;", "FA00014000000;", "KS024;"} << "KS;"
+    QTest::newRow("freshest wins") << QStringList{QStringLiteral("KS020;"), QStringLiteral("FA00014000000;"), QStringLiteral("KS024;")} << "KS;"
                                    << "KS024;";
-    QTest::newRow("menu value") << QStringList{"ME0070.0001;", "ME0069.0030;"} << "ME0069;"
+    QTest::newRow("menu value") << QStringList{QStringLiteral("ME0070.0001;"), QStringLiteral("ME0069.0030;")} << "ME0069;"
                                 << "ME0069.0030;";
-    QTest::newRow("vox") << QStringList{"VX1;", "VXC1;"} << "VXC;"
+    QTest::newRow("vox") << QStringList{QStringLiteral("VX1;"), QStringLiteral("VXC1;")} << "VXC;"
                          << "VXC1;";
-    QTest::newRow("other command") << QStringList{"FA00014000000;"} << "KS;"
+    QTest::newRow("other command") << QStringList{QStringLiteral("FA00014000000;")} << "KS;"
                                    << "";
-    QTest::newRow("question") << QStringList{"KS?;"} << "KS;"
+    QTest::newRow("question") << QStringList{QStringLiteral("KS?;")} << "KS;"
                               << "";
-    QTest::newRow("echo of query") << QStringList{"KS;"} << "KS;"
+    QTest::newRow("echo of query") << QStringList{QStringLiteral("KS;")} << "KS;"
                                    << "";
-    QTest::newRow("letters in value") << QStringList{"KS02A;"} << "KS;"
+    QTest::newRow("letters in value") << QStringList{QStringLiteral("KS02A;")} << "KS;"
                                       << "";
     // A frame out of the documented form or range is passed over, so the watch goes on.
-    QTest::newRow("out of range, then valid") << QStringList{"KS024;", "KS999999;"} << "KS;"
+    QTest::newRow("out of range, then valid") << QStringList{QStringLiteral("KS024;"), QStringLiteral("KS999999;")} << "KS;"
                                               << "KS024;";
-    QTest::newRow("two dots") << QStringList{"ME0069.1.5;"} << "ME0069;"
+    QTest::newRow("two dots") << QStringList{QStringLiteral("ME0069.1.5;")} << "ME0069;"
                               << "";
-    QTest::newRow("vox two") << QStringList{"VXC2;"} << "VXC;"
+    QTest::newRow("vox two") << QStringList{QStringLiteral("VXC2;")} << "VXC;"
                              << "";
-    QTest::newRow("other query, digits and dots") << QStringList{"FB00014.000;"} << "FB;"
+    QTest::newRow("other query, digits and dots") << QStringList{QStringLiteral("FB00014.000;")} << "FB;"
                                                   << "FB00014.000;";
     QTest::newRow("VFO A only in its documented form")
-        << QStringList{"FA00007150000;", "FA7150;"} << "FA;"
+        << QStringList{QStringLiteral("FA00007150000;"), QStringLiteral("FA7150;")} << "FA;"
         << "FA00007150000;";
-    QTest::newRow("unterminated") << QStringList{"KS024"} << "KS;"
+    QTest::newRow("unterminated") << QStringList{QStringLiteral("KS024")} << "KS;"
                                   << "";
-    QTest::newRow("longer command") << QStringList{"KSX024;"} << "KS;"
+    QTest::newRow("longer command") << QStringList{QStringLiteral("KSX024;")} << "KS;"
                                     << "";
-    QTest::newRow("empty query") << QStringList{"KS024;"} << ""
+    QTest::newRow("empty query") << QStringList{QStringLiteral("KS024;")} << ""
                                  << "";
     QTest::newRow("no frames") << QStringList{} << "KS;"
                                << "";
     // Junk the radio sent without a ";" ends up in front of the answer's frame.
-    QTest::newRow("junk before the answer") << QStringList{"XXXXKS020;"} << "KS;"
+    QTest::newRow("junk before the answer") << QStringList{QStringLiteral("XXXXKS020;")} << "KS;"
                                             << "KS020;";
     QTest::newRow("control bytes before the answer")
-        << QStringList{QString::fromLatin1("\0\x01\x7f", 3) + "VXC1;"} << "VXC;"
+        << QStringList{QString::fromLatin1("\0\x01\x7f", 3) + QStringLiteral("VXC1;")} << "VXC;"
         << "VXC1;";
-    QTest::newRow("command twice") << QStringList{"KSKS020;"} << "KS;"
+    QTest::newRow("command twice") << QStringList{QStringLiteral("KSKS020;")} << "KS;"
                                    << "KS020;";
-    QTest::newRow("junk before the answer, other query") << QStringList{"zzFB001;"} << "FB;"
+    QTest::newRow("junk before the answer, other query") << QStringList{QStringLiteral("zzFB001;")} << "FB;"
                                                          << "FB001;";
-    QTest::newRow("junk after the answer") << QStringList{"KS020X;"} << "KS;"
+    QTest::newRow("junk after the answer") << QStringList{QStringLiteral("KS020X;")} << "KS;"
                                            << "";
 }
 

@@ -55,7 +55,7 @@ void ReplyCaptureTest::answerIsDecoded()
                              500);
     QCOMPARE(w.form->st.OldKeyerSpeed, QStringLiteral("20"));
     QCOMPARE(w.log().count(QStringLiteral("  Reply: \t")), 1);
-    QVERIFY(w.log().contains(QStringLiteral("  Reply: \t") + reply + '\n'));
+    QVERIFY(w.log().contains(QStringLiteral("  Reply: \t") + reply + QLatin1Char('\n')));
     // The answer was taken: both watches end.
     QVERIFY(!w.form->Watching.isActive());
     QVERIFY(!w.form->StopWatching.isActive());
@@ -99,8 +99,8 @@ void ReplyCaptureTest::progressLabels_data()
 {
     QTest::addColumn<int>("segments");
     QTest::addColumn<QStringList>("labels");
-    QTest::newRow("7") << 7 << QStringList{"14%", "29%", "43%", "57%", "71%", "86%", "100%"};
-    QTest::newRow("8") << 8 << QStringList{"12%", "25%", "38%", "50%", "62%", "75%", "88%", "100%"};
+    QTest::newRow("7") << 7 << QStringList{QStringLiteral("14%"), QStringLiteral("29%"), QStringLiteral("43%"), QStringLiteral("57%"), QStringLiteral("71%"), QStringLiteral("86%"), QStringLiteral("100%")};
+    QTest::newRow("8") << 8 << QStringList{QStringLiteral("12%"), QStringLiteral("25%"), QStringLiteral("38%"), QStringLiteral("50%"), QStringLiteral("62%"), QStringLiteral("75%"), QStringLiteral("88%"), QStringLiteral("100%")};
 }
 
 void ReplyCaptureTest::progressLabels()

@@ -72,12 +72,12 @@ void TestReportWindow::tableSortsByValue()
 
     // The run's order to begin with; the row above the threshold says so.
     QCOMPARE(Column(table, TReportForm::FrequencyColumn),
-             (QStringList{"5.3320", "5.3480", "5.3585", "5.3730", "5.4050", "10.110", "10.130"}));
+             (QStringList{QStringLiteral("5.3320"), QStringLiteral("5.3480"), QStringLiteral("5.3585"), QStringLiteral("5.3730"), QStringLiteral("5.4050"), QStringLiteral("10.110"), QStringLiteral("10.130")}));
     QStringList row;
     for (int column = 0; column < TReportForm::ColumnCount; ++column)
         row.append(table->model()->index(6, column).data().toString());
-    QCOMPARE(row, (QStringList{"30m", "10.130", "high SWR", "2.1:1", "1.9:1", "29 W"}));
-    QCOMPARE(table->model()->index(0, TReportForm::PowerColumn).data().toString(), "9.5 W");
+    QCOMPARE(row, (QStringList{QStringLiteral("30m"), QStringLiteral("10.130"), QStringLiteral("high SWR"), QStringLiteral("2.1:1"), QStringLiteral("1.9:1"), QStringLiteral("29 W")}));
+    QCOMPARE(table->model()->index(0, TReportForm::PowerColumn).data().toString(), QStringLiteral("9.5 W"));
 
     // Numbers sort by value, not as text ("10.5" before "2.0" as text), and the stops
     // without a reading come after every value. A click on the header does it.
@@ -88,14 +88,14 @@ void TestReportWindow::tableSortsByValue()
     QCOMPARE(header->sortIndicatorSection(), int(TReportForm::LastSwrColumn));
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     QCOMPARE(Column(table, TReportForm::LastSwrColumn),
-             (QStringList{"1.3:1", "2.0:1", "2.1:1", "4.0:1", "10.5:1", "", ""}));
+             (QStringList{QStringLiteral("1.3:1"), QStringLiteral("2.0:1"), QStringLiteral("2.1:1"), QStringLiteral("4.0:1"), QStringLiteral("10.5:1"), QStringLiteral(""), QStringLiteral("")}));
     form.Table->sortByColumn(TReportForm::PowerColumn, Qt::AscendingOrder);
     QCOMPARE(Column(table, TReportForm::PowerColumn).mid(2),
-             (QStringList{"9.5 W", "29 W", "30 W", "30 W", "30 W"}));
+             (QStringList{QStringLiteral("9.5 W"), QStringLiteral("29 W"), QStringLiteral("30 W"), QStringLiteral("30 W"), QStringLiteral("30 W")}));
     form.Table->sortByColumn(TReportForm::ResultColumn, Qt::AscendingOrder);
     QCOMPARE(Column(table, TReportForm::ResultColumn),
-             (QStringList{"matched", "matched", "high SWR", "high SWR", "skipped", "not reached",
-                          "not reached"}));
+             (QStringList{QStringLiteral("matched"), QStringLiteral("matched"), QStringLiteral("high SWR"), QStringLiteral("high SWR"), QStringLiteral("skipped"), QStringLiteral("not reached"),
+                          QStringLiteral("not reached")}));
 }
 
 void TestReportWindow::plotMarksWhatDidNotMatch_data()

@@ -81,29 +81,29 @@ void RunEndTest::oneEndPerRun()
         atStop = displayOf(form);
         publishedAtStop = taskbar->values.size();
     };
-    if (end == "Escape") {
+    if (end == QStringLiteral("Escape")) {
         WhenLogShows(form, QStringLiteral("Training tuner..."), [&] {
             QTest::keyClick(form->RichEdit1, Qt::Key_Escape);
             stopped(); // the radio is back as it was: the run stops at its next step
         });
-    } else if (end == "lost link") {
+    } else if (end == QStringLiteral("lost link")) {
         WhenLogShows(form, QStringLiteral("Training tuner..."), [&] {
             QVERIFY(QTest::qWaitFor([&] { return run.w.radio.isTransmitting(); }, 30000));
             run.w.radio.dropClient();
         });
         run.dialogs.onDialog(kLinkLost, ModalResult::OK, stopped);
-    } else if (end == "Cancel") {
+    } else if (end == QStringLiteral("Cancel")) {
         // Seen as the question comes; the stop that follows it puts the radio back.
         run.dialogs.onDialog(QStringLiteral("Ready to train on first frequency?"),
                              ModalResult::Cancel, stopped);
     }
-    form->TuneBtnClick(end == "Cancel" ? form->ManualTuneBtn : form->TuneBtn);
+    form->TuneBtnClick(end == QStringLiteral("Cancel") ? form->ManualTuneBtn : form->TuneBtn);
 
     QCOMPARE(resets, 1);
     QVERIFY(windowIsIdle(form));
     QVERIFY(!form->CountDown.isActive());
     QCOMPARE(taskbar->values.last(), 0);
-    if (end == "last band done")
+    if (end == QStringLiteral("last band done"))
         return;
     QVERIFY(publishedAtStop >= 0);
     // From the stop to the window's reset: no progress, no band or frequency, no new
@@ -113,7 +113,7 @@ void RunEndTest::oneEndPerRun()
     QCOMPARE(atReset.frequency, atStop.frequency);
     QCOMPARE(atReset.countingDown, atStop.countingDown);
     // Where the stop itself waited after the snapshot, its countdown went on meanwhile.
-    if (end != "Cancel")
+    if (end != QStringLiteral("Cancel"))
         QCOMPARE(atReset.timeLeft, atStop.timeLeft);
     QCOMPARE(taskbar->values.mid(publishedAtStop), QList<int>{0});
     QVERIFY(!run.w.log().contains(QStringLiteral("Setting band to 20m")));

@@ -41,7 +41,7 @@ QRect available()
 void verifyOnScreen(const QRect &frame)
 {
     QVERIFY2(available().contains(frame),
-             qPrintable(describe(frame) + " on " + describe(available())));
+             qPrintable(describe(frame) + QStringLiteral(" on ") + describe(available())));
 }
 
 // The windows as the program creates them, each known to the main window's menu.

@@ -44,22 +44,22 @@ int runChild(const QString &scenario, quint16 port)
         QObject::connect(driver, &QTimer::timeout, &form, [&form, scenario, signalNow] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (box) {
-                if (box->text().startsWith("This software") && scenario == "disclaimer")
+                if (box->text().startsWith(QStringLiteral("This software")) && scenario == QStringLiteral("disclaimer"))
                     return signalNow("disclaimer");
-                if (box->text().contains("Is your amplifier") && scenario == "question")
+                if (box->text().contains(QStringLiteral("Is your amplifier")) && scenario == QStringLiteral("question"))
                     return signalNow("question");
                 for (QAbstractButton *button : box->buttons()) {
-                    if (button->text() == "&Yes")
+                    if (button->text() == QStringLiteral("&Yes"))
                         button->click();
                 }
                 return;
             }
             const QString log = form.RichEdit1->toPlainText();
-            if (!form.Running() && log.contains("Connected.") && !form.CheckBox(5)->isChecked()) {
+            if (!form.Running() && log.contains(QStringLiteral("Connected.")) && !form.CheckBox(5)->isChecked()) {
                 form.CheckBox(5)->setChecked(true);
                 QTimer::singleShot(0, form.TuneBtn, &QPushButton::click);
             }
-            if (scenario == "carrier" && log.contains("Training tuner..."))
+            if (scenario == QStringLiteral("carrier") && log.contains(QStringLiteral("Training tuner...")))
                 signalNow("carrier");
         });
         driver->start(10);
@@ -101,7 +101,7 @@ void SignalsTest::signalEndsTheProgram()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // Same values, other line ends: a rewrite of the file shows.
-    QFile settings(dir.filePath("Quillmere.ini"));
+    QFile settings(dir.filePath(QStringLiteral("Quillmere.ini")));
     QVERIFY(settings.open(QIODevice::WriteOnly));
     settings.write(QByteArray(kSettings).replace("\r\n", "\n"));
     settings.close();
@@ -116,7 +116,7 @@ void SignalsTest::signalEndsTheProgram()
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--child", scenario, QString::number(radio.port())});
+                {QStringLiteral("--child"), scenario, QString::number(radio.port())});
     QVERIFY(child.waitForStarted());
     const bool ended = child.waitForFinished(120000);
     const QByteArray errors = child.readAllStandardError();
@@ -139,16 +139,16 @@ void SignalsTest::signalEndsTheProgram()
     QCOMPARE(radio.mode(), 2);
     QCOMPARE(radio.frequencyHz(), 14000000);
     const QStringList commands = radio.commands();
-    if (scenario == "carrier") {
-        const int carrier = commands.indexOf("TU2;");
+    if (scenario == QStringLiteral("carrier")) {
+        const qsizetype carrier = commands.indexOf(QStringLiteral("TU2;"));
         QVERIFY(carrier > 0);
         QCOMPARE(commands.value(carrier + 1), QStringLiteral("TU0;"));
         QCOMPARE(commands.value(carrier + 2), QStringLiteral("LK0;"));
         // The cut carrier is identified.
         QVERIFY(commands.mid(carrier).contains(QStringLiteral("KY DE N0CALL;")));
-    } else if (scenario == "question") {
+    } else if (scenario == QStringLiteral("question")) {
         // Nothing of a run went out: only the close's stop line.
-        QCOMPARE(commands, (QStringList{"TU0;", "LK0;"}));
+        QCOMPARE(commands, (QStringList{QStringLiteral("TU0;"), QStringLiteral("LK0;")}));
     } else {
         QVERIFY(commands.isEmpty());
     }

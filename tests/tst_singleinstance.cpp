@@ -81,8 +81,8 @@ void SingleInstanceTest::secondCopyIsRefusedDuringARun()
     run.check({5});
     QVERIFY(run.connectAndForget());
     QProcess second;
-    WhenLogShows(run.form(), "Training tuner...", [&] {
-        second.start(QCoreApplication::applicationFilePath(), {"--second-copy"});
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
+        second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-copy")});
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     // It may well have ended while the run went on.
@@ -97,7 +97,7 @@ void SingleInstanceTest::secondCopyIsRefusedDuringARun()
     QVERIFY(!errors.contains("second copy started"));
 
     // The run went on undisturbed, and the radio never heard from the second copy.
-    QVERIFY(run.w.log().contains("DONE."));
+    QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
     QCOMPARE(run.w.radio.clientCount(), 1);
     QVERIFY(run.closeLinkAndSettle());
     const QStringList wire = run.wire();
@@ -108,7 +108,7 @@ void SingleInstanceTest::secondCopyIsRefusedDuringARun()
 void SingleInstanceTest::lockOfACrashedCopyIsTakenOver()
 {
     QProcess crashing;
-    crashing.start(QCoreApplication::applicationFilePath(), {"--hold-lock"});
+    crashing.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-lock")});
     QVERIFY(crashing.waitForReadyRead(60000));
     QCOMPARE(crashing.readAllStandardOutput().trimmed(), QByteArray("held"));
 

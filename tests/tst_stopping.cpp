@@ -47,10 +47,10 @@ struct Stopper : Run
         QCOMPARE(w.radio.mode(), 3);
         QCOMPARE(w.radio.frequencyHz(), 14000000);
         const QStringList lines = wire();
-        const int lastCarrier = lines.lastIndexOf(QStringLiteral("TU2;"));
+        const qsizetype lastCarrier = lines.lastIndexOf(QStringLiteral("TU2;"));
         if (lastCarrier >= 0)
             QVERIFY2(lines.indexOf(QStringLiteral("KY DE K1ABC;"), lastCarrier) > lastCarrier,
-                     qPrintable(lines.join(' ')));
+                     qPrintable(lines.join(QLatin1Char(' '))));
         QVERIFY(!form()->Running());
     }
 };
@@ -125,23 +125,23 @@ void StoppingTest::abortAtEveryStep_data()
     // What the abort sends after the step's line: the stop line, the identification of a
     // carrier not yet identified, each of the band's settings the run had changed put back,
     // and, once the band was changed, where the operator was.
-    const QStringList stop{"TU0;LK0;"};
-    const QStringList id{"KY DE K1ABC;"};
-    const QStringList keyer{"KS020;"};
-    const QStringList tuneLp{"ME0069.0010;"};
-    const QStringList vox{"VXC0;"};
+    const QStringList stop{QStringLiteral("TU0;LK0;")};
+    const QStringList id{QStringLiteral("KY DE K1ABC;")};
+    const QStringList keyer{QStringLiteral("KS020;")};
+    const QStringList tuneLp{QStringLiteral("ME0069.0010;")};
+    const QStringList vox{QStringLiteral("VXC0;")};
     const QStringList settings = keyer + tuneLp + vox;
-    const QStringList restores = QStringList{"TM0;"} + settings; // once the meter is on
-    const QStringList where{"BN05;", "MD3;", "FA00014000000;"};
+    const QStringList restores = QStringList{QStringLiteral("TM0;")} + settings; // once the meter is on
+    const QStringList where{QStringLiteral("BN05;"), QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")};
 
-    struct Step
+    struct AbortPoint
     {
-        QString text;
+        const char *text;
         int occurrence;
-        QString line; // what the step itself sends
+        const char *line; // what the step itself sends
         QStringList abort;
     };
-    const QList<Step> steps = {
+    const QList<AbortPoint> steps = {
         {"Requesting band.", 1, "BN;", stop},
         {"Requesting mode.", 1, "MD;", stop},
         {"Requesting VFO A frequency.", 1, "FA;", stop},
@@ -177,14 +177,16 @@ void StoppingTest::abortAtEveryStep_data()
     };
     for (bool byClose : {false, true}) {
         QStringList sent;
-        for (const Step &step : steps) {
-            sent << step.line;
+        for (const AbortPoint &step : steps) {
+            const QString text = QString::fromUtf8(step.text);
+            sent << QString::fromUtf8(step.line);
             const QString name =
                 QStringLiteral("%1 at %2 #%3")
-                    .arg(byClose ? "close" : "escape", step.text.trimmed().replace('\t', ' '))
+                    .arg(byClose ? QStringLiteral("close") : QStringLiteral("escape"),
+                         text.trimmed().replace(QLatin1Char('\t'), QLatin1Char(' ')))
                     .arg(step.occurrence);
             QTest::newRow(qPrintable(name))
-                << step.text << step.occurrence << byClose << sent + step.abort;
+                << text << step.occurrence << byClose << sent + step.abort;
         }
     }
 }
@@ -214,7 +216,7 @@ void StoppingTest::abortAtEveryStep()
 
     if (!byClose) {
         QVERIFY(windowIsIdle(run.form()));
-        QCOMPARE(run.w.log().count("PROCESS TERMINATED."), 1);
+        QCOMPARE(run.w.log().count(QStringLiteral("PROCESS TERMINATED.")), 1);
     }
     // Closing ends the link itself; after an Escape we end it, so the radio has read all.
     QVERIFY(byClose ? QTest::qWaitFor([&] { return !run.w.radio.isClientConnected(); }, 60000)
@@ -222,7 +224,7 @@ void StoppingTest::abortAtEveryStep()
     // The abort landed in the step's pause: the log has the step before the abort's line,
     // and the radio got nothing of a later step, only what the abort sends.
     const QString log = run.w.log();
-    const int abortAt = log.indexOf(QStringLiteral("PROCESS TERMINATED."));
+    const qsizetype abortAt = log.indexOf(QStringLiteral("PROCESS TERMINATED."));
     QVERIFY(abortAt > 0);
     QCOMPARE(log.left(abortAt).count(step), occurrence);
     QCOMPARE(run.wire(), wire);
@@ -248,13 +250,13 @@ void StoppingTest::escapeOrStopFromAnyWhere()
     const GlobalWindow aboutShown(AboutForm, &about);
     QVERIFY(run.connectAndForget());
     QWidget *infoWindow = nullptr;
-    WhenLogShows(run.form(), "Training tuner...", [&] {
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
         QVERIFY(!run.form()->StopBtn->isHidden() && run.form()->StopBtn->isEnabled());
-        if (where == "CW speed field") {
+        if (where == QStringLiteral("CW speed field")) {
             run.form()->CWspeed->setFocus();
             QTest::keyClick(run.form()->CWspeed, Qt::Key_Escape);
-        } else if (where == "Help window" || where == "About window") {
-            if (where == "Help window") {
+        } else if (where == QStringLiteral("Help window") || where == QStringLiteral("About window")) {
+            if (where == QStringLiteral("Help window")) {
                 run.form()->Help1Click();
                 infoWindow = &help;
             } else {
@@ -262,7 +264,7 @@ void StoppingTest::escapeOrStopFromAnyWhere()
                 infoWindow = &about;
             }
             QTest::keyClick(infoWindow, Qt::Key_Escape);
-        } else if (where == "Stop button click") {
+        } else if (where == QStringLiteral("Stop button click")) {
             QTest::mouseClick(run.form()->StopBtn, Qt::LeftButton);
         } else {
             run.form()->StopBtn->setFocus();
@@ -271,7 +273,7 @@ void StoppingTest::escapeOrStopFromAnyWhere()
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
-    QCOMPARE(run.w.log().count("PROCESS TERMINATED."), 1);
+    QCOMPARE(run.w.log().count(QStringLiteral("PROCESS TERMINATED.")), 1);
     // The information window was not merely closed by the key: it stays as it was.
     if (infoWindow)
         QVERIFY(infoWindow->isVisible());
@@ -305,11 +307,11 @@ void StoppingTest::carrierEndsOnTimeWhateverHoldsTheWindow()
     Stopper run(options);
     QVERIFY(run.connectAndForget());
     TForm1 *form = run.form();
-    WhenLogShows(form, "Training tuner...", [&] {
+    WhenLogShows(form, QStringLiteral("Training tuner..."), [&] {
         QVERIFY(QTest::qWaitFor([&] { return run.w.radio.isTransmitting(); }, 30000));
-        if (hold == "busy handler") {
+        if (hold == QStringLiteral("busy handler")) {
             QThread::msleep(holdMs);
-        } else if (hold == "drag") {
+        } else if (hold == QStringLiteral("drag")) {
             DragLoop drag;
             // Escape ends the drag once the run is over.
             QTimer::singleShot(holdMs, form,
@@ -325,10 +327,10 @@ void StoppingTest::carrierEndsOnTimeWhateverHoldsTheWindow()
 
     QVERIFY(run.closeLinkAndSettle());
     QVERIFY2(run.w.radio.warnings().isEmpty(),
-             qPrintable(run.w.radio.transcript().join('\n')));
+             qPrintable(run.w.radio.transcript().join(QLatin1Char('\n'))));
     const QStringList wire = run.wire();
     QCOMPARE(wire.value(wire.indexOf(QStringLiteral("TU2;")) + 1), QStringLiteral("TU0;LK0;"));
-    QCOMPARE(run.w.log().count("TRANSMIT TIME-OUT"), 1);
+    QCOMPARE(run.w.log().count(QStringLiteral("TRANSMIT TIME-OUT")), 1);
     // Ended like an abort: the cut carrier identified, the radio as it was, the window idle.
     QCOMPARE(wire.count(QStringLiteral("KY DE K1ABC;")), 1);
     QVERIFY(windowIsIdle(form));
@@ -342,12 +344,12 @@ void StoppingTest::escapeDuringADragAbortsAtOnce()
     bool pressedInTheDrag = false;
     bool abortedAtOnce = false;
     bool dragEnded = false;
-    WhenLogShows(run.form(), "Training tuner...", [&] {
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
         DragLoop drag;
         QTimer::singleShot(50, run.form(), [&] {
             pressedInTheDrag = drag.isRunning();
             QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
-            abortedAtOnce = run.w.log().contains("PROCESS TERMINATED.");
+            abortedAtOnce = run.w.log().contains(QStringLiteral("PROCESS TERMINATED."));
             QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); // now the drag's own
         });
         drag.exec();
@@ -358,7 +360,7 @@ void StoppingTest::escapeDuringADragAbortsAtOnce()
     QVERIFY(pressedInTheDrag);
     QVERIFY(abortedAtOnce);
     QVERIFY(dragEnded);
-    QCOMPARE(run.w.log().count("PROCESS TERMINATED."), 1);
+    QCOMPARE(run.w.log().count(QStringLiteral("PROCESS TERMINATED.")), 1);
     QVERIFY(run.closeLinkAndSettle());
     const QStringList wire = run.wire();
     QCOMPARE(wire.value(wire.indexOf(QStringLiteral("TU2;")) + 1), QStringLiteral("TU0;LK0;"));
@@ -370,13 +372,13 @@ void StoppingTest::spaceAndEnterKeepTheirPlaces()
     Stopper run;
     QVERIFY(run.connectAndForget());
     // Space in the Morse speed field types nothing and skips nothing.
-    WhenLogShows(run.form(), "Training tuner...", [&] {
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
         run.form()->CWspeed->setFocus();
         QTest::keyClick(run.form()->CWspeed, Qt::Key_Space);
         QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    QVERIFY(!run.w.log().contains("User advance"));
+    QVERIFY(!run.w.log().contains(QStringLiteral("User advance")));
 
     // A focused button takes Enter, as Space.
     run.form()->CallSign->setText(QStringLiteral("K1ABC"));
@@ -399,9 +401,9 @@ void StoppingTest::replyJustBeforeTheLinkCloses()
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
     const QString log = run.w.log();
-    const int reply = log.indexOf("  Reply: \tKS020; (Keyer Speed = 20 WPM)");
+    const qsizetype reply = log.indexOf(QStringLiteral("  Reply: \tKS020; (Keyer Speed = 20 WPM)"));
     QVERIFY2(reply > 0, qPrintable(log));
-    QVERIFY(reply < log.indexOf("  Disconnected."));
+    QVERIFY(reply < log.indexOf(QStringLiteral("  Disconnected.")));
     QCOMPARE(run.form()->st.OldKeyerSpeed, QStringLiteral("20"));
     QCOMPARE(run.dialogs.count(kLinkLost), 1);
     QVERIFY(windowIsIdle(run.form()));
@@ -411,23 +413,23 @@ void StoppingTest::linkLostWhileTransmittingIsWarned()
 {
     Stopper run;
     QVERIFY(run.connectAndForget());
-    WhenLogShows(run.form(), "Training tuner...", [&] {
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
         QVERIFY(QTest::qWaitFor([&] { return run.w.radio.isTransmitting(); }, 30000));
         run.w.radio.dropClient();
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
     QCOMPARE(run.dialogs.count(kLinkLost), 1);
-    QVERIFY(run.w.log().contains("the K4 may still be sending the TUNE carrier"));
+    QVERIFY(run.w.log().contains(QStringLiteral("the K4 may still be sending the TUNE carrier")));
     QVERIFY(windowIsIdle(run.form()));
 
     // A link lost while not transmitting says nothing of the kind.
     Stopper quiet;
     QVERIFY(quiet.connectAndForget());
-    WhenLogShows(quiet.form(), "Change to CW mode.", [&] { quiet.w.radio.dropClient(); });
+    WhenLogShows(quiet.form(), QStringLiteral("Change to CW mode."), [&] { quiet.w.radio.dropClient(); });
     quiet.form()->TuneBtnClick(quiet.form()->TuneBtn);
-    QVERIFY(quiet.w.log().contains("  Disconnected."));
-    QVERIFY(!quiet.w.log().contains("TUNE carrier"));
+    QVERIFY(quiet.w.log().contains(QStringLiteral("  Disconnected.")));
+    QVERIFY(!quiet.w.log().contains(QStringLiteral("TUNE carrier")));
 }
 
 void StoppingTest::linkLostDuringTheSetUpNamesWhatToSetBack_data()
@@ -441,7 +443,7 @@ void StoppingTest::linkLostDuringTheSetUpNamesWhatToSetBack_data()
     const QString vox = QStringLiteral("VOX off");
     const QString vfo = QStringLiteral("VFO A 7.150 MHz");
     auto line = [](const QStringList &items) {
-        return QStringLiteral("  Set back by hand: ") + items.join(QStringLiteral(", ")) + '.';
+        return QStringLiteral("  Set back by hand: ") + items.join(QStringLiteral(", ")) + QLatin1Char('.');
     };
     QTest::newRow("band query") << "Requesting band." << QString();
     QTest::newRow("band") << "Setting band to 30m band." << line({band});
@@ -475,9 +477,9 @@ void StoppingTest::linkLostDuringTheSetUpNamesWhatToSetBack()
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
     const QString log = run.w.log();
-    QCOMPARE(log.count("Set back by hand"), setBack.isEmpty() ? 0 : 1);
+    QCOMPARE(log.count(QStringLiteral("Set back by hand")), setBack.isEmpty() ? 0 : 1);
     if (!setBack.isEmpty()) {
-        QVERIFY2(log.contains(setBack + '\n'), qPrintable(log));
+        QVERIFY2(log.contains(setBack + QLatin1Char('\n')), qPrintable(log));
         const QTextCursor found = run.form()->RichEdit1->document()->find(setBack.trimmed());
         QCOMPARE(found.charFormat().foreground().color(),
                  run.form()->LogTextColor(LogColor::Notice));
@@ -493,9 +495,9 @@ void StoppingTest::dryRunWithoutALinkRunsToTheEnd()
     SetDelayDivisorForTests(1); // the dry run's own shortening is enough
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
-    QVERIFY(run.w.log().contains("DONE."));
-    QCOMPARE(run.w.log().count("Training tuner..."), 2);
-    QVERIFY(!run.w.log().contains("TM1;") && !run.w.log().contains("TM0;"));
+    QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
+    QCOMPARE(run.w.log().count(QStringLiteral("Training tuner...")), 2);
+    QVERIFY(!run.w.log().contains(QStringLiteral("TM1;")) && !run.w.log().contains(QStringLiteral("TM0;")));
     for (const StopRecord &stop : run.form()->LastReport.stops)
         QCOMPARE(stop.result, StopResult::NoReading);
     QVERIFY(run.dialogs.shown.isEmpty());
@@ -589,11 +591,11 @@ void StoppingTest::floodIsLoggedShort()
     QVERIFY(QTest::qWaitFor([&] { return !run.form()->Watching.isActive(); }, 30000));
 
     QCOMPARE(run.form()->st.OldKeyerSpeed, QStringLiteral("20"));
-    const QStringList lines = run.w.log().split('\n');
+    const QStringList lines = run.w.log().split(QLatin1Char('\n'));
     for (const QString &line : lines)
         QVERIFY2(line.size() < 200, qPrintable(line.left(300)));
     QVERIFY(run.w.log().contains(QChar(0x2026) + QStringLiteral(" (Keyer Speed = 20 WPM)")));
-    QCOMPARE(run.w.log().count("nobody asked for"), 1);
+    QCOMPARE(run.w.log().count(QStringLiteral("nobody asked for")), 1);
 }
 
 void StoppingTest::changedCallSignDoesNotReachTheRadio()
@@ -601,10 +603,10 @@ void StoppingTest::changedCallSignDoesNotReachTheRadio()
     Stopper run;
     QVERIFY(run.connectAndForget());
     // Another program changes the disabled field while the carrier is on.
-    WhenLogShows(run.form(), "Training tuner...",
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."),
                  [&] { run.form()->CallSign->setText(QStringLiteral("K1ABC;TU2")); });
     WhenLogShows(
-        run.form(), "Training tuner...",
+        run.form(), QStringLiteral("Training tuner..."),
         [&] { run.form()->CallSign->setText(QStringLiteral("K1ABC\r\nTU2;")); }, 2);
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
@@ -620,7 +622,7 @@ void StoppingTest::changedCallSignDoesNotReachTheRadio()
     for (const QString &line : {QStringLiteral("KY DE K1ABC;TU2;"), QStringLiteral("TU0;\r\nTU2;"),
                                 QStringLiteral("KS020;\nTU2;")})
         run.form()->SendMessage(QStringLiteral("Sending ID."), line, 0);
-    QCOMPARE(run.w.log().count("  Not sent: "), 3);
+    QCOMPARE(run.w.log().count(QStringLiteral("  Not sent: ")), 3);
     QVERIFY(run.closeLinkAndSettle());
     QVERIFY(run.wire().isEmpty());
 }
@@ -633,7 +635,7 @@ void StoppingTest::disabledControlsWorkedByAnotherProgram()
     Stopper run;
     QVERIFY(run.connectAndForget());
     TForm1 *form = run.form();
-    WhenLogShows(form, "Training tuner...", [&] {
+    WhenLogShows(form, QStringLiteral("Training tuner..."), [&] {
         form->SerialNumber->setText(QStringLiteral("127.0.0.2"));
         form->ConnectBtn->setEnabled(true);
         QTest::mouseClick(form->ConnectBtn, Qt::LeftButton);
@@ -647,15 +649,15 @@ void StoppingTest::disabledControlsWorkedByAnotherProgram()
     });
     form->TuneBtnClick(form->TuneBtn);
 
-    QVERIFY(run.w.log().contains("DONE."));
-    QVERIFY(!run.w.log().contains("Disconnected."));
-    QVERIFY(!run.w.log().contains("60m"));
+    QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
+    QVERIFY(!run.w.log().contains(QStringLiteral("Disconnected.")));
+    QVERIFY(!run.w.log().contains(QStringLiteral("60m")));
     QCOMPARE(run.w.radio.clientCount(), 1);
     QVERIFY(run.dialogs.shown.size() <= 3); // the safety questions alone
     QVERIFY(run.w.radio.isClientConnected());
     // Once the run is over, the changed field is taken as typed: leaving it drops the link.
     form->SerialNumberExit();
-    QVERIFY(run.w.log().contains("Disconnected."));
+    QVERIFY(run.w.log().contains(QStringLiteral("Disconnected.")));
     QVERIFY(form->ConnectBtn->isEnabled());
     QCOMPARE(run.wire().count(QStringLiteral("TU2;")), 2);
     QCOMPARE(run.wire().count(QStringLiteral("KY DE K1ABC;")), 2);
@@ -669,8 +671,8 @@ void StoppingTest::helpLeftOpenFromARunIsModalWhenChosenAgain()
     const GlobalWindow helpShown(HelpForm, &help);
     QVERIFY(run.connectAndForget());
     run.check({5});
-    WhenLogShows(run.form(), "Training tuner...", [&] { run.form()->Help1Click(); });
-    WhenLogShows(run.form(), "Training tuner...",
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] { run.form()->Help1Click(); });
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."),
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QVERIFY(help.isVisible()); // left open, modeless

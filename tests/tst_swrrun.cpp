@@ -119,7 +119,7 @@ void SwrRunTest::segmentNeverMatchedIsHighSwr()
     // the stop-transmit line: a slow disk must not hold the carrier on.
     QFile::remove(run.form()->ReportPath);
     bool checkedAtUnkey = false;
-    WhenLogShows(run.form(), "End transmit.\tTU0;", [&] {
+    WhenLogShows(run.form(), QStringLiteral("End transmit.\tTU0;"), [&] {
         checkedAtUnkey = true;
         QCOMPARE(run.form()->LastReport.stops.at(0).result, StopResult::Matched);
         const SwrReportLoad onDisk = LoadSwrReport(run.form()->ReportPath);
@@ -132,8 +132,8 @@ void SwrRunTest::segmentNeverMatchedIsHighSwr()
     QCOMPARE(results(report), (QList<StopResult>{StopResult::Matched, StopResult::HighSwr}));
     QCOMPARE(report.stops.at(1).lastSwrTenths, 32);
     QCOMPARE(report.ToRetrain(), QList<int>{1});
-    QCOMPARE(logColorOf(run.form(), "SWR 3.2:1 at 10.130 MHz (high SWR)."), int(LogColor::Notice));
-    QCOMPARE(logColorOf(run.form(), "at 10.110 MHz (matched)."), int(LogColor::Description));
+    QCOMPARE(logColorOf(run.form(), QStringLiteral("SWR 3.2:1 at 10.130 MHz (high SWR).")), int(LogColor::Notice));
+    QCOMPARE(logColorOf(run.form(), QStringLiteral("at 10.110 MHz (matched).")), int(LogColor::Description));
     QVERIFY(!logShowsMeterFrames(run.w.log()));
 
     // Kept on disk, and shown when the run is over.
@@ -145,8 +145,8 @@ void SwrRunTest::segmentNeverMatchedIsHighSwr()
 
     QVERIFY(run.closeLinkAndSettle());
     const QStringList wire = run.wire();
-    QVERIFY(wire.indexOf("TM1;") < wire.indexOf("FA10110;LK1;"));
-    QVERIFY(wire.indexOf("TM0;") > wire.lastIndexOf("LK0;"));
+    QVERIFY(wire.indexOf(QStringLiteral("TM1;")) < wire.indexOf(QStringLiteral("FA10110;LK1;")));
+    QVERIFY(wire.indexOf(QStringLiteral("TM0;")) > wire.lastIndexOf(QStringLiteral("LK0;")));
 }
 
 void SwrRunTest::radioWithoutMeterGivesNoReading()
@@ -158,10 +158,10 @@ void SwrRunTest::radioWithoutMeterGivesNoReading()
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
-    QVERIFY(run.w.log().contains("DONE."));
+    QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
     QCOMPARE(results(run.form()->LastReport),
              (QList<StopResult>{StopResult::NoReading, StopResult::NoReading}));
-    QCOMPARE(logColorOf(run.form(), "No SWR reading at 10.130 MHz"), int(LogColor::Notice));
+    QCOMPARE(logColorOf(run.form(), QStringLiteral("No SWR reading at 10.130 MHz")), int(LogColor::Notice));
 }
 
 void SwrRunTest::badFramesAndAFloodNeitherLogNorHoldEscape()
@@ -174,11 +174,11 @@ void SwrRunTest::badFramesAndAFloodNeitherLogNorHoldEscape()
         QVERIFY(run.connectAndForget());
         run.check({5});
         bool abortedAtOnce = false;
-        WhenLogShows(run.form(), "Training tuner...", [&] {
+        WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
             QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isTransmitting(), 30000);
             QTest::qWait(200); // frames pile up
             QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
-            abortedAtOnce = run.w.log().contains("PROCESS TERMINATED.");
+            abortedAtOnce = run.w.log().contains(QStringLiteral("PROCESS TERMINATED."));
         });
         run.form()->TuneBtnClick(run.form()->TuneBtn);
 

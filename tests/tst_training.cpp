@@ -68,46 +68,46 @@ void TrainingTest::oneBandChangesAndRestoresTheRadio()
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
-    QList<Step> expected = {{"Requesting band.\tBN;", 500},
-                            {"Requesting mode.\tMD;", 500},
-                            {"Requesting VFO A frequency.\tFA;", 500},
-                            {"Setting band to 30m band.\tBN4;", 1000},
-                            {"Change to CW mode.\tMD3;", 1000},
-                            {"Requesting CW keyer speed.\tKS;", 500},
-                            {"Set keyer speed to 24 WPM.\tKS024;", 500},
-                            {"Requesting TUNE LP level.\tME0069;", 500},
-                            {"Setting TUNE LP level to 30 watts.\tME0069.0030;", 500},
-                            {"Requesting VOX setting.\tVXC;", 500},
-                            {"Turning on VOX.\tVXC1;", 500},
-                            {"Turning on TX meter data.\tTM1;", 500}};
+    QList<Step> expected = {{QStringLiteral("Requesting band.\tBN;"), 500},
+                            {QStringLiteral("Requesting mode.\tMD;"), 500},
+                            {QStringLiteral("Requesting VFO A frequency.\tFA;"), 500},
+                            {QStringLiteral("Setting band to 30m band.\tBN4;"), 1000},
+                            {QStringLiteral("Change to CW mode.\tMD3;"), 1000},
+                            {QStringLiteral("Requesting CW keyer speed.\tKS;"), 500},
+                            {QStringLiteral("Set keyer speed to 24 WPM.\tKS024;"), 500},
+                            {QStringLiteral("Requesting TUNE LP level.\tME0069;"), 500},
+                            {QStringLiteral("Setting TUNE LP level to 30 watts.\tME0069.0030;"), 500},
+                            {QStringLiteral("Requesting VOX setting.\tVXC;"), 500},
+                            {QStringLiteral("Turning on VOX.\tVXC1;"), 500},
+                            {QStringLiteral("Turning on TX meter data.\tTM1;"), 500}};
     expected << stopSteps(5, 1) << stopSteps(5, 2);
-    expected << Step{"\t", 500} << Step{"Turning off TX meter data.\tTM0;", 500} << Step{"Restoring keyer speed to 20 WPM.\tKS020;", 500}
-             << Step{"Restoring TUNE LP level to 10 watts.\tME0069.0010;", 500}
-             << Step{"Restoring VOX setting to Off.\tVXC0;", 500};
+    expected << Step{QStringLiteral("\t"), 500} << Step{QStringLiteral("Turning off TX meter data.\tTM0;"), 500} << Step{QStringLiteral("Restoring keyer speed to 20 WPM.\tKS020;"), 500}
+             << Step{QStringLiteral("Restoring TUNE LP level to 10 watts.\tME0069.0010;"), 500}
+             << Step{QStringLiteral("Restoring VOX setting to Off.\tVXC0;"), 500};
     // Then where the operator was, after the last band.
-    expected << Step{"Restoring band to 20 m.\tBN05;", 1000}
-             << Step{"Restoring mode to CW.\tMD3;", 1000}
-             << Step{"Restoring VFO A to 14.000 MHz.\tFA00014000000;", 1000}
-             << Step{"DONE.\t", 500};
+    expected << Step{QStringLiteral("Restoring band to 20 m.\tBN05;"), 1000}
+             << Step{QStringLiteral("Restoring mode to CW.\tMD3;"), 1000}
+             << Step{QStringLiteral("Restoring VFO A to 14.000 MHz.\tFA00014000000;"), 1000}
+             << Step{QStringLiteral("DONE.\t"), 500};
     QCOMPARE(run.steps, expected);
 
     QStringList wire;
     for (const Step &step : expected)
-        wire << step.first.section('\t', 1);
+        wire << step.first.section(QLatin1Char('\t'), 1);
     QTRY_COMPARE_WITH_TIMEOUT(run.wire(), wire, 30000);
 
     QCOMPARE(run.dialogs.texts(),
-             (QStringList{"You may damage your tuner if AMP is not in bypass mode.\r\n\nIs your "
-                          "amplifier on STBY or OFF?",
-                          "Is your tuner set to AUTO?",
-                          "This application changes your TUNE LP setting, your keyer speed, and "
+             (QStringList{QStringLiteral("You may damage your tuner if AMP is not in bypass mode.\r\n\nIs your "
+                          "amplifier on STBY or OFF?"),
+                          QStringLiteral("Is your tuner set to AUTO?"),
+                          QStringLiteral("This application changes your TUNE LP setting, your keyer speed, and "
                           "your VOX setting. It will try to return those values to their original "
                           "settings upone completion.\r\n\nYou may wish to write each down down "
-                          "before preceeding.  Continue?"}));
-    QVERIFY(run.w.log().contains("  Reply: \tKS020; (Keyer Speed = 20 WPM)"));
-    QVERIFY(run.w.log().contains("  Reply: \tBN05; (Band = 20 m)"));
-    QVERIFY(run.w.log().contains("  Reply: \tMD3; (Mode = CW)"));
-    QVERIFY(run.w.log().contains("  Reply: \tFA00014000000; (VFO A = 14.000 MHz)"));
+                          "before preceeding.  Continue?")}));
+    QVERIFY(run.w.log().contains(QStringLiteral("  Reply: \tKS020; (Keyer Speed = 20 WPM)")));
+    QVERIFY(run.w.log().contains(QStringLiteral("  Reply: \tBN05; (Band = 20 m)")));
+    QVERIFY(run.w.log().contains(QStringLiteral("  Reply: \tMD3; (Mode = CW)")));
+    QVERIFY(run.w.log().contains(QStringLiteral("  Reply: \tFA00014000000; (VFO A = 14.000 MHz)")));
     QCOMPARE(run.w.radio.band(), 5);
     QCOMPARE(run.w.radio.mode(), 3);
     QCOMPARE(run.w.radio.frequencyHz(), 14000000);
@@ -126,10 +126,10 @@ void TrainingTest::oneBandOnARadioThatAlreadyMatches()
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
     QTRY_COMPARE_WITH_TIMEOUT(run.wire(),
-                              (QStringList{"BN;", "MD;", "FA;", "BN4;", "MD3;", "KS;", "ME0069;",
-                                           "VXC;", "TM1;", "FA10110;LK1;", "TU2;", "TU0;",
-                                           "KY DE K1ABC;", "LK0;", "FA10130;LK1;", "TU2;", "TU0;",
-                                           "KY DE K1ABC;", "LK0;", "", "TM0;", "BN05;", "MD3;", "FA00014000000;", ""}),
+                              (QStringList{QStringLiteral("BN;"), QStringLiteral("MD;"), QStringLiteral("FA;"), QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("KS;"), QStringLiteral("ME0069;"),
+                                           QStringLiteral("VXC;"), QStringLiteral("TM1;"), QStringLiteral("FA10110;LK1;"), QStringLiteral("TU2;"), QStringLiteral("TU0;"),
+                                           QStringLiteral("KY DE K1ABC;"), QStringLiteral("LK0;"), QStringLiteral("FA10130;LK1;"), QStringLiteral("TU2;"), QStringLiteral("TU0;"),
+                                           QStringLiteral("KY DE K1ABC;"), QStringLiteral("LK0;"), QStringLiteral(""), QStringLiteral("TM0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"), QStringLiteral("FA00014000000;"), QStringLiteral("")}),
                               30000);
     QVERIFY(!run.form()->st.KeyerSpeedChanged && !run.form()->st.TuneLPChanged &&
             !run.form()->st.VOXChanged);
@@ -142,12 +142,12 @@ void TrainingTest::stepByStepAsksBeforeBandAndStops()
     QVERIFY(run.w.connect());
     run.check({5});
     run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
-    QCOMPARE(run.dialogs.texts().mid(3), (QStringList{"Begin radio configuration to train tuner?",
-                                                      "Ready to train on first frequency?",
-                                                      "Ready to train on next frequency?"}));
+    QCOMPARE(run.dialogs.texts().mid(3), (QStringList{QStringLiteral("Begin radio configuration to train tuner?"),
+                                                      QStringLiteral("Ready to train on first frequency?"),
+                                                      QStringLiteral("Ready to train on next frequency?")}));
     for (const DialogRequest &request : run.dialogs.shown.mid(3))
-        QCOMPARE(request.buttons, (QStringList{"Yes", "Cancel"}));
-    QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains("FA10130;LK1;"), 30000);
+        QCOMPARE(request.buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("Cancel")}));
+    QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains(QStringLiteral("FA10130;LK1;")), 30000);
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -157,13 +157,13 @@ void TrainingTest::stepByStepCancel_data()
     QTest::addColumn<QStringList>("wire");
     QTest::newRow("before the band")
         << "Begin radio configuration to train tuner?"
-        << QStringList{"BN;", "MD;", "FA;", "TU0;LK0;"};
+        << QStringList{QStringLiteral("BN;"), QStringLiteral("MD;"), QStringLiteral("FA;"), QStringLiteral("TU0;LK0;")};
     QTest::newRow("before the first stop")
         << "Ready to train on first frequency?"
-        << QStringList{"BN;",     "MD;",    "FA;",          "BN4;",  "MD3;",
-                       "KS;",     "KS024;", "ME0069;",      "ME0069.0030;",
-                       "VXC;",    "VXC1;",  "TM1;", "TU0;LK0;", "TM0;", "KS020;", "ME0069.0010;",
-                       "VXC0;",   "BN05;",  "MD3;",         "FA00014000000;"};
+        << QStringList{QStringLiteral("BN;"),     QStringLiteral("MD;"),    QStringLiteral("FA;"),          QStringLiteral("BN4;"),  QStringLiteral("MD3;"),
+                       QStringLiteral("KS;"),     QStringLiteral("KS024;"), QStringLiteral("ME0069;"),      QStringLiteral("ME0069.0030;"),
+                       QStringLiteral("VXC;"),    QStringLiteral("VXC1;"),  QStringLiteral("TM1;"), QStringLiteral("TU0;LK0;"), QStringLiteral("TM0;"), QStringLiteral("KS020;"), QStringLiteral("ME0069.0010;"),
+                       QStringLiteral("VXC0;"),   QStringLiteral("BN05;"),  QStringLiteral("MD3;"),         QStringLiteral("FA00014000000;")};
 }
 
 void TrainingTest::stepByStepCancel()
@@ -176,7 +176,7 @@ void TrainingTest::stepByStepCancel()
     run.check({5, 6});
     run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
 
-    QVERIFY(run.w.log().contains("PROCESS TERMINATED.\tTU0;LK0;"));
+    QVERIFY(run.w.log().contains(QStringLiteral("PROCESS TERMINATED.\tTU0;LK0;")));
     QTRY_COMPARE_WITH_TIMEOUT(run.wire(), wire, 30000);
     QCOMPARE(run.dialogs.count(question), 1);
     QVERIFY(windowIsIdle(run.form()));
@@ -190,38 +190,38 @@ void TrainingTest::escapeAbortsAndRestores()
     QVERIFY(run.connectAndForget());
     run.check({5, 6});
     bool transmittingAtAbort = false;
-    WhenLogShows(run.form(), "Training tuner...", [&] {
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
         QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isTransmitting(), 30000);
         transmittingAtAbort = true;
         QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
     });
     // Escape again while the settings are being put back, and after: neither changes anything.
-    WhenLogShows(run.form(), "Restoring keyer speed",
+    WhenLogShows(run.form(), QStringLiteral("Restoring keyer speed"),
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
     QVERIFY(transmittingAtAbort);
     QTRY_COMPARE_WITH_TIMEOUT(
         run.wire(),
-        (QStringList{"BN;", "MD;", "FA;", "BN4;", "MD3;", "KS;", "KS024;", "ME0069;",
-                     "ME0069.0030;", "VXC;", "VXC1;", "TM1;", "FA10110;LK1;", "TU2;", "TU0;LK0;",
-                     "KY DE K1ABC;", "TM0;", "KS020;", "ME0069.0010;", "VXC0;", "BN05;", "MD3;",
-                     "FA00014000000;"}),
+        (QStringList{QStringLiteral("BN;"), QStringLiteral("MD;"), QStringLiteral("FA;"), QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("KS;"), QStringLiteral("KS024;"), QStringLiteral("ME0069;"),
+                     QStringLiteral("ME0069.0030;"), QStringLiteral("VXC;"), QStringLiteral("VXC1;"), QStringLiteral("TM1;"), QStringLiteral("FA10110;LK1;"), QStringLiteral("TU2;"), QStringLiteral("TU0;LK0;"),
+                     QStringLiteral("KY DE K1ABC;"), QStringLiteral("TM0;"), QStringLiteral("KS020;"), QStringLiteral("ME0069.0010;"), QStringLiteral("VXC0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"),
+                     QStringLiteral("FA00014000000;")}),
         30000);
     QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
-    QCOMPARE(run.w.log().count("PROCESS TERMINATED.\tTU0;LK0;"), 1);
+    QCOMPARE(run.w.log().count(QStringLiteral("PROCESS TERMINATED.\tTU0;LK0;")), 1);
     // The stop line goes out at once; the identification the cut carrier is owed and the
     // restores follow it, each with its own pause.
-    const int abortAt = run.steps.indexOf(Step{"Training tuner...\tTU2;", 15000});
+    const qsizetype abortAt = run.steps.indexOf(Step{QStringLiteral("Training tuner...\tTU2;"), 15000});
     QCOMPARE(run.steps.mid(abortAt + 1),
-             (QList<Step>{{"Sending ID.\tKY DE K1ABC;", 4500},
-                          {"Turning off TX meter data.\tTM0;", 500},
-                          {"Restoring keyer speed to 20 WPM.\tKS020;", 500},
-                          {"Restoring TUNE LP level to 10 watts.\tME0069.0010;", 500},
-                          {"Restoring VOX setting to Off.\tVXC0;", 500},
-                          {"Restoring band to 20 m.\tBN05;", 1000},
-                          {"Restoring mode to CW.\tMD3;", 1000},
-                          {"Restoring VFO A to 14.000 MHz.\tFA00014000000;", 1000}}));
+             (QList<Step>{{QStringLiteral("Sending ID.\tKY DE K1ABC;"), 4500},
+                          {QStringLiteral("Turning off TX meter data.\tTM0;"), 500},
+                          {QStringLiteral("Restoring keyer speed to 20 WPM.\tKS020;"), 500},
+                          {QStringLiteral("Restoring TUNE LP level to 10 watts.\tME0069.0010;"), 500},
+                          {QStringLiteral("Restoring VOX setting to Off.\tVXC0;"), 500},
+                          {QStringLiteral("Restoring band to 20 m.\tBN05;"), 1000},
+                          {QStringLiteral("Restoring mode to CW.\tMD3;"), 1000},
+                          {QStringLiteral("Restoring VFO A to 14.000 MHz.\tFA00014000000;"), 1000}}));
     QVERIFY(windowIsIdle(run.form()));
     QVERIFY(!run.w.radio.isTransmitting());
 }
@@ -231,23 +231,23 @@ void TrainingTest::spaceSkipsOnlyTheTrainingWait()
     Run run(radioWith(24, 30, true));
     QVERIFY(run.connectAndForget());
     run.check({5});
-    run.form()->Seconds->setText("24");
+    run.form()->Seconds->setText(QStringLiteral("24"));
     SetDelayDivisorForTests(1); // the training wait would be 24 s: only the skip ends it soon
-    WhenLogShows(run.form(), "Training tuner...", [&] {
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
         QTest::keyClick(run.form()->RichEdit1, Qt::Key_Space);
         SetDelayDivisorForTests(kDivisor);
     });
-    WhenLogShows(run.form(), "Sending ID.",
+    WhenLogShows(run.form(), QStringLiteral("Sending ID."),
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Space); });
     QElapsedTimer clock;
     clock.start();
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QVERIFY(clock.elapsed() < 20000);
 
-    QCOMPARE(run.w.log().count("  User advance to next frequency.\tTU0;LK0;"), 1);
+    QCOMPARE(run.w.log().count(QStringLiteral("  User advance to next frequency.\tTU0;LK0;")), 1);
     QTRY_COMPARE_WITH_TIMEOUT(run.wire().mid(9, 7),
-                              (QStringList{"FA10110;LK1;", "TU2;", "TU0;LK0;", "TU0;",
-                                           "KY DE K1ABC;", "LK0;", "FA10130;LK1;"}),
+                              (QStringList{QStringLiteral("FA10110;LK1;"), QStringLiteral("TU2;"), QStringLiteral("TU0;LK0;"), QStringLiteral("TU0;"),
+                                           QStringLiteral("KY DE K1ABC;"), QStringLiteral("LK0;"), QStringLiteral("FA10130;LK1;")}),
                               30000);
     QVERIFY(!run.w.radio.isTransmitting());
 }
@@ -259,24 +259,24 @@ void TrainingTest::sixtyMetresThenThirty()
     run.check({5, 3});
     QStringList labels;
     SetDelayObserverForTests([&](int) {
-        if (lastLogCommand(run.form()).startsWith("Changing frequency"))
-            labels << run.form()->ProgressBarLabel->text() + " " + run.form()->FreqLabel->text();
+        if (lastLogCommand(run.form()).startsWith(QStringLiteral("Changing frequency")))
+            labels << run.form()->ProgressBarLabel->text() + QStringLiteral(" ") + run.form()->FreqLabel->text();
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
-    QCOMPARE(labels, (QStringList{"14% Frequency: 5.3320 MHz", "29% Frequency: 5.3480 MHz",
-                                  "43% Frequency: 5.3585 MHz", "57% Frequency: 5.3730 MHz",
-                                  "71% Frequency: 5.4050 MHz", "86% Frequency: 10.110 MHz",
-                                  "100% Frequency: 10.130 MHz"}));
+    QCOMPARE(labels, (QStringList{QStringLiteral("14% Frequency: 5.3320 MHz"), QStringLiteral("29% Frequency: 5.3480 MHz"),
+                                  QStringLiteral("43% Frequency: 5.3585 MHz"), QStringLiteral("57% Frequency: 5.3730 MHz"),
+                                  QStringLiteral("71% Frequency: 5.4050 MHz"), QStringLiteral("86% Frequency: 10.110 MHz"),
+                                  QStringLiteral("100% Frequency: 10.130 MHz")}));
     QStringList frequencies;
     for (const QString &line : run.wire()) {
-        if (line.startsWith("FA") || line.startsWith("BN"))
+        if (line.startsWith(QStringLiteral("FA")) || line.startsWith(QStringLiteral("BN")))
             frequencies << line;
     }
     QCOMPARE(frequencies,
-             (QStringList{"BN;", "FA;", "BN2;", "FA5332000;LK1;", "FA5348000;LK1;",
-                          "FA5358500;LK1;", "FA5373000;LK1;", "FA5405000;LK1;", "BN4;",
-                          "FA10110;LK1;", "FA10130;LK1;", "BN05;", "FA00014000000;"}));
+             (QStringList{QStringLiteral("BN;"), QStringLiteral("FA;"), QStringLiteral("BN2;"), QStringLiteral("FA5332000;LK1;"), QStringLiteral("FA5348000;LK1;"),
+                          QStringLiteral("FA5358500;LK1;"), QStringLiteral("FA5373000;LK1;"), QStringLiteral("FA5405000;LK1;"), QStringLiteral("BN4;"),
+                          QStringLiteral("FA10110;LK1;"), QStringLiteral("FA10130;LK1;"), QStringLiteral("BN05;"), QStringLiteral("FA00014000000;")}));
     QCOMPARE(run.form()->WinTaskbar1->maximum(), 7);
     QCOMPARE(run.form()->WinTaskbar1->value(), 0);
     QVERIFY(!run.w.radio.isTransmitting());
@@ -289,15 +289,15 @@ void TrainingTest::dryRunSendsOnlyTheDirectStopLine()
     run.form()->st.TestMode = true;
     SetDelayDivisorForTests(1); // the dry run's own thousandfold shortening is enough
     run.check({5});
-    WhenLogShows(run.form(), "Training tuner...",
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."),
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
 
-    QCOMPARE(run.dialogs.texts(), (QStringList{"Begin radio configuration to train tuner?",
-                                               "Ready to train on first frequency?"}));
-    QVERIFY(run.w.log().contains("  Training tuner...\tTU2;"));
+    QCOMPARE(run.dialogs.texts(), (QStringList{QStringLiteral("Begin radio configuration to train tuner?"),
+                                               QStringLiteral("Ready to train on first frequency?")}));
+    QVERIFY(run.w.log().contains(QStringLiteral("  Training tuner...\tTU2;")));
     QVERIFY(run.closeLinkAndSettle());
-    QCOMPARE(run.wire(), QStringList{"TU0;LK0;"});
+    QCOMPARE(run.wire(), QStringList{QStringLiteral("TU0;LK0;")});
     QVERIFY(windowIsIdle(run.form()));
 }
 
@@ -313,14 +313,14 @@ void TrainingTest::linkDropsInTheMiddleOfABand()
 
     QCOMPARE(run.dialogs.count(kLinkLost), 1);
     QCOMPARE(run.form()->StatusLight->BrushColor(), TForm1::StatusRed);
-    QCOMPARE(run.w.log().count("  Disconnected."), 1);
+    QCOMPARE(run.w.log().count(QStringLiteral("  Disconnected.")), 1);
     QVERIFY(run.form()->ConnectBtn->isEnabled());
     QVERIFY(windowIsIdle(run.form()));
     QVERIFY(!run.form()->Running());
     // Nothing was waited for after the link was found gone.
-    const int lostAt = run.w.log().indexOf("  Disconnected.");
+    const qsizetype lostAt = run.w.log().indexOf(QStringLiteral("  Disconnected."));
     QVERIFY(lostAt > 0);
-    QVERIFY(!run.w.log().mid(lostAt).contains("Sending ID."));
+    QVERIFY(!run.w.log().mid(lostAt).contains(QStringLiteral("Sending ID.")));
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -341,7 +341,7 @@ void TrainingTest::refusesAnInvalidCallSign()
     run.form()->CallSign->setText(call);
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    QCOMPARE(run.dialogs.texts(), QStringList{"Not a valid call sign."});
+    QCOMPARE(run.dialogs.texts(), QStringList{QStringLiteral("Not a valid call sign.")});
     QVERIFY(run.closeLinkAndSettle());
     QVERIFY(run.w.radio.received().isEmpty());
     QVERIFY(!run.form()->Running());
@@ -351,15 +351,15 @@ void TrainingTest::outOfRangeFieldsAreClamped()
 {
     Run run(radioWith(24, 30, true));
     QVERIFY(run.w.connect());
-    run.form()->Seconds->setText("99");
-    run.form()->Watts->setText("3");
-    run.form()->CWspeed->setText("40");
+    run.form()->Seconds->setText(QStringLiteral("99"));
+    run.form()->Watts->setText(QStringLiteral("3"));
+    run.form()->CWspeed->setText(QStringLiteral("40"));
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    QVERIFY(run.steps.contains(Step{"Training tuner...\tTU2;", 24000}));
-    QVERIFY(run.steps.contains(Step{"Setting TUNE LP level to 7 watts.\tME0069.0007;", 500}));
+    QVERIFY(run.steps.contains(Step{QStringLiteral("Training tuner...\tTU2;"), 24000}));
+    QVERIFY(run.steps.contains(Step{QStringLiteral("Setting TUNE LP level to 7 watts.\tME0069.0007;"), 500}));
     // 40 WPM becomes 24, which the radio already has: no keyer-speed command at all.
-    QVERIFY(!run.wire().contains("KS040;") && !run.wire().contains("KS024;"));
+    QVERIFY(!run.wire().contains(QStringLiteral("KS040;")) && !run.wire().contains(QStringLiteral("KS024;")));
     QCOMPARE(run.form()->Seconds->text(), QStringLiteral("24"));
     QCOMPARE(run.form()->CWspeed->text(), QStringLiteral("24"));
     QVERIFY(!run.w.radio.isTransmitting());
@@ -389,7 +389,7 @@ void TrainingTest::helpDuringARunDoesNotHoldTheCarrier()
     QVERIFY(run.w.connect());
     run.check({5});
     bool opened = false;
-    WhenLogShows(run.form(), "Training tuner...", [&] {
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
         run.form()->Help1Click(); // returns at once: the run's pause goes on beneath it
         opened = help.isVisible();
     });
@@ -408,12 +408,12 @@ void TrainingTest::enterStartsOneRunThatEscapeAborts()
     TForm1 *form = run.form();
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    form->CallSign->setText("K1ABC");
+    form->CallSign->setText(QStringLiteral("K1ABC"));
     QVERIFY(run.w.connect());
     run.check({5});
 
     bool bandsLocked = false;
-    WhenLogShows(form, "Training tuner...", [&] {
+    WhenLogShows(form, QStringLiteral("Training tuner..."), [&] {
         bandsLocked = !form->CheckBox(6)->isEnabled() && !form->ManualTuneBtn->isEnabled();
         QTest::keyClick(form->RichEdit1, Qt::Key_Escape);
     });
@@ -423,8 +423,8 @@ void TrainingTest::enterStartsOneRunThatEscapeAborts()
     QTest::keyClick(form->CallSign, Qt::Key_Return);
 
     QVERIFY(bandsLocked);
-    QCOMPARE(run.w.log().count("PROCESS TERMINATED."), 1);
-    QVERIFY(!run.dialogs.texts().contains("Begin radio configuration to train tuner?"));
+    QCOMPARE(run.w.log().count(QStringLiteral("PROCESS TERMINATED.")), 1);
+    QVERIFY(!run.dialogs.texts().contains(QStringLiteral("Begin radio configuration to train tuner?")));
     QVERIFY(windowIsIdle(form));
     QVERIFY(!run.w.radio.isTransmitting());
     form->hide();
@@ -435,21 +435,21 @@ void TrainingTest::closingInMidRunEndsItLikeAnAbort()
     Run run;
     QVERIFY(run.connectAndForget());
     run.check({5});
-    WhenLogShows(run.form(), "Training tuner...", [&] { run.form()->close(); });
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] { run.form()->close(); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
     // The close ends the link; once the radio has seen that, it has read every line.
     QVERIFY(QTest::qWaitFor([&] { return !run.w.radio.isClientConnected(); }, 60000));
-    QCOMPARE(run.wire().mid(13), (QStringList{"TU2;", "TU0;LK0;", "KY DE K1ABC;", "TM0;",
-                                              "KS020;", "ME0069.0010;", "VXC0;", "BN05;", "MD3;",
-                                              "FA00014000000;"}));
+    QCOMPARE(run.wire().mid(13), (QStringList{QStringLiteral("TU2;"), QStringLiteral("TU0;LK0;"), QStringLiteral("KY DE K1ABC;"), QStringLiteral("TM0;"),
+                                              QStringLiteral("KS020;"), QStringLiteral("ME0069.0010;"), QStringLiteral("VXC0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"),
+                                              QStringLiteral("FA00014000000;")}));
     QCOMPARE(run.w.radio.band(), 5);
     QCOMPARE(run.w.radio.frequencyHz(), 14000000);
     QCOMPARE(run.w.radio.keyerSpeed(), 20);
     QCOMPARE(run.w.radio.tuneLp(), 10);
     QVERIFY(!run.w.radio.vox());
     QVERIFY(!run.w.radio.isTransmitting());
-    QVERIFY(run.dialogs.texts().contains("You may now put your tuner back in Manual mode."));
+    QVERIFY(run.dialogs.texts().contains(QStringLiteral("You may now put your tuner back in Manual mode.")));
 }
 
 void TrainingTest::refusedWithoutALink()
@@ -460,20 +460,20 @@ void TrainingTest::refusedWithoutALink()
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QCOMPARE(run.dialogs.texts(), QStringList{kLinkLost});
     QVERIFY(!run.form()->Running());
-    QVERIFY(!run.w.log().contains("DONE."));
+    QVERIFY(!run.w.log().contains(QStringLiteral("DONE.")));
 }
 
 void TrainingTest::identificationWaitFitsTheMorseSpeed()
 {
     Run run(radioWith(10, 30, true));
-    run.form()->CWspeed->setText("10");
+    run.form()->CWspeed->setText(QStringLiteral("10"));
     QVERIFY(run.w.connect());
     run.check({5});
     // The field stays editable during a run; the radio keys at what the band set.
-    WhenLogShows(run.form(), "Training tuner...", [&] { run.form()->CWspeed->setText("24"); });
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] { run.form()->CWspeed->setText(QStringLiteral("24")); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     // "DE K1ABC" is 81 dot lengths: 9.72 s at 10 WPM, more than the usual 4.5 s.
-    QVERIFY(run.steps.contains(Step{"Sending ID.\tKY DE K1ABC;", 81 * 120 + 250}));
+    QVERIFY(run.steps.contains(Step{QStringLiteral("Sending ID.\tKY DE K1ABC;"), 81 * 120 + 250}));
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -492,16 +492,16 @@ void TrainingTest::escapeDuringTheIdentification()
     Run run(radioWith(24, 30, true));
     QVERIFY(run.connectAndForget());
     run.check({5});
-    WhenLogShows(run.form(), "Sending ID.", [&] {
+    WhenLogShows(run.form(), QStringLiteral("Sending ID."), [&] {
         QTest::qWait(PacedInterval(4500) * percent / 100);
         QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QVERIFY(run.closeLinkAndSettle());
-    QCOMPARE(run.wire().mid(12), (QStringList{"KY DE K1ABC;", "TU0;LK0;", "TM0;", "BN05;",
-                                              "MD3;", "FA00014000000;"}));
-    QCOMPARE(run.steps.count(Step{"Sending ID.\tKY DE K1ABC;", 4500}), 1);
-    QCOMPARE(run.steps.last(), Step("Restoring VFO A to 14.000 MHz.\tFA00014000000;", 1000));
+    QCOMPARE(run.wire().mid(12), (QStringList{QStringLiteral("KY DE K1ABC;"), QStringLiteral("TU0;LK0;"), QStringLiteral("TM0;"), QStringLiteral("BN05;"),
+                                              QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")}));
+    QCOMPARE(run.steps.count(Step{QStringLiteral("Sending ID.\tKY DE K1ABC;"), 4500}), 1);
+    QCOMPARE(run.steps.last(), Step(QStringLiteral("Restoring VFO A to 14.000 MHz.\tFA00014000000;"), 1000));
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -511,9 +511,9 @@ void TrainingTest::closingDuringAnAbortLetsTheRestoreFinish()
     QVERIFY(run.w.connect());
     QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 30000);
     run.check({5});
-    WhenLogShows(run.form(), "Training tuner...",
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."),
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
-    WhenLogShows(run.form(), "Restoring keyer speed", [&] { run.form()->close(); });
+    WhenLogShows(run.form(), QStringLiteral("Restoring keyer speed"), [&] { run.form()->close(); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QTRY_VERIFY_WITH_TIMEOUT(run.form()->Terminated(), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(run.w.radio.tuneLp(), 10, 30000);
@@ -532,12 +532,12 @@ void TrainingTest::laterRunDoesNotRestoreStaleValues()
     run.w.radio.clear();
 
     run.check({5});
-    WhenLogShows(run.form(), "Change to CW mode.",
+    WhenLogShows(run.form(), QStringLiteral("Change to CW mode."),
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QTRY_COMPARE_WITH_TIMEOUT(run.wire(),
-                              (QStringList{"BN;", "MD;", "FA;", "BN4;", "MD3;", "TU0;LK0;", "BN05;",
-                                           "MD3;", "FA00014000000;"}),
+                              (QStringList{QStringLiteral("BN;"), QStringLiteral("MD;"), QStringLiteral("FA;"), QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("TU0;LK0;"), QStringLiteral("BN05;"),
+                                           QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")}),
                               30000);
 }
 
@@ -554,23 +554,23 @@ void TrainingTest::unreadValuesAreNamedInRed_data()
         QStringLiteral("Could not read the TUNE LP level; it will not be restored.");
     QTest::newRow("radio that never answers")
         << false << 20 << 10
-        << QStringList{"Could not read the band; it will not be restored.",
-                       "Could not read the mode; it will not be restored.",
-                       "Could not read the VFO A frequency; it will not be restored.", keyer,
-                       tuneLp, "Could not read the VOX setting; it will not be restored."}
-        << QStringList{"TM0;"};
+        << QStringList{QStringLiteral("Could not read the band; it will not be restored."),
+                       QStringLiteral("Could not read the mode; it will not be restored."),
+                       QStringLiteral("Could not read the VFO A frequency; it will not be restored."), keyer,
+                       tuneLp, QStringLiteral("Could not read the VOX setting; it will not be restored.")}
+        << QStringList{QStringLiteral("TM0;")};
     // KS999999; was once put back into the radio as it came.
     QTest::newRow("keyer speed out of range")
         << true << 999999 << 10 << QStringList{keyer}
-        << QStringList{"TM0;", "ME0069.0010;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
+        << QStringList{QStringLiteral("TM0;"), QStringLiteral("ME0069.0010;"), QStringLiteral("VXC0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")};
     // So was a TUNE LP of 9999 W; and 0 W was read, then called unread.
     QTest::newRow("TUNE LP past the radio's limit")
         << true << 20 << 9999 << QStringList{tuneLp}
-        << QStringList{"TM0;", "KS020;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
+        << QStringList{QStringLiteral("TM0;"), QStringLiteral("KS020;"), QStringLiteral("VXC0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")};
     QTest::newRow("TUNE LP 0 W")
         << true << 20 << 0
-        << QStringList{"The radio reported TUNE LP 0 W; it will not be restored."}
-        << QStringList{"TM0;", "KS020;", "VXC0;", "BN05;", "MD3;", "FA00014000000;"};
+        << QStringList{QStringLiteral("The radio reported TUNE LP 0 W; it will not be restored.")}
+        << QStringList{QStringLiteral("TM0;"), QStringLiteral("KS020;"), QStringLiteral("VXC0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")};
 }
 
 void TrainingTest::unreadValuesAreNamedInRed()
@@ -611,8 +611,8 @@ void TrainingTest::lateAnswers_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<bool>("used");
     QTest::addColumn<QStringList>("restores");
-    const QStringList all{"TM0;",  "KS020;", "ME0069.0010;", "VXC0;",
-                          "BN05;", "MD3;",   "FA00014000000;"};
+    const QStringList all{QStringLiteral("TM0;"),  QStringLiteral("KS020;"), QStringLiteral("ME0069.0010;"), QStringLiteral("VXC0;"),
+                          QStringLiteral("BN05;"), QStringLiteral("MD3;"),   QStringLiteral("FA00014000000;")};
     const auto without = [&all](const QString &restore) {
         QStringList rest = all;
         rest.removeAll(restore);
@@ -623,15 +623,15 @@ void TrainingTest::lateAnswers_data()
         << "BN;" << QByteArray("BN05;") << "Requesting mode." << "the band" << true << all;
     // Once the run has acted on it: named unread, logged late, not put back.
     QTest::newRow("band, once set") << "BN;" << QByteArray("BN05;") << "Setting band to"
-                                    << "the band" << false << without("BN05;");
+                                    << "the band" << false << without(QStringLiteral("BN05;"));
     QTest::newRow("VFO A, once the band is set")
         << "FA;" << QByteArray("FA00014000000;") << "Setting band to" << "the VFO A frequency"
-        << false << without("FA00014000000;");
+        << false << without(QStringLiteral("FA00014000000;"));
     QTest::newRow("keyer speed, once set") << "KS;" << QByteArray("KS020;") << "Set keyer speed to"
-                                           << "the keyer speed" << false << without("KS020;");
+                                           << "the keyer speed" << false << without(QStringLiteral("KS020;"));
     QTest::newRow("VOX, at the first stop")
         << "VXC;" << QByteArray("VXC0;") << "Changing frequency to" << "the VOX setting" << false
-        << without("VXC0;");
+        << without(QStringLiteral("VXC0;"));
 }
 
 // Whatever the log says about a value read late is what the run then does with it.

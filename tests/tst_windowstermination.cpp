@@ -59,7 +59,7 @@ void WindowsTerminationTest::sessionEndDuringTuneClosesBeforeAnswering()
 
     bool closedBeforeAnswer = false;
     QByteArray savedBeforeAnswer;
-    WhenLogShows(run.form(), "Training tuner...", [&] {
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
         QVERIFY(!run.termination.nativeEventFilter("windows_generic_MSG", SessionEndMessage(),
                                                    nullptr));
         closedBeforeAnswer = run.form()->Terminated() && !run.form()->isVisible();
@@ -72,7 +72,7 @@ void WindowsTerminationTest::sessionEndDuringTuneClosesBeforeAnswering()
     // Carrier off, identified, and the radio's settings back as they were.
     QVERIFY(QTest::qWaitFor([&] { return !run.w.radio.isClientConnected(); }, 60000));
     const QStringList wire = run.wire();
-    const int carrier = wire.lastIndexOf(QStringLiteral("TU2;"));
+    const qsizetype carrier = wire.lastIndexOf(QStringLiteral("TU2;"));
     QVERIFY(carrier >= 0);
     QCOMPARE(wire.value(carrier + 1), QStringLiteral("TU0;LK0;"));
     QVERIFY(wire.indexOf(QStringLiteral("KY DE K1ABC;"), carrier) > carrier);

@@ -349,7 +349,7 @@ QChar RtfParser::Decode(uchar b) const
 {
     if (m_cp1252 && b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
         return QChar(kCp1252High[b - 0x80]);
-    return QChar(b);
+    return QChar(char16_t{b});
 }
 
 void RtfParser::Emit(QChar c)

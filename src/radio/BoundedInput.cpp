@@ -70,7 +70,7 @@ QString InputAsText(const QByteArray &bytes)
     text.reserve(bytes.size());
     for (char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
-        text.append(b > 0x7F ? QChar(0xFFFD) : QChar(b));
+        text.append(b > 0x7F ? QChar(0xFFFD) : QChar(char16_t{b}));
     }
     return text;
 }

@@ -39,8 +39,8 @@ int DigitValue(QChar c, int base)
 
 bool StrToInt32(const QString &s, qint32 &value)
 {
-    const int n = s.size();
-    int i = 0;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
     while (i < n && s.at(i) == QLatin1Char(' '))
         ++i;
 

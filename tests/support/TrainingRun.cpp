@@ -22,9 +22,9 @@ k4sim::Options radioWith(int keyerSpeed, int tuneLp, bool vox)
 
 QString lastLogCommand(TForm1 *form)
 {
-    const QStringList lines = form->RichEdit1->toPlainText().split('\n');
-    for (int k = lines.size() - 1; k >= 0; --k) {
-        if (lines[k].contains('\t') && !lines[k].startsWith(QStringLiteral("  Reply:")))
+    const QStringList lines = form->RichEdit1->toPlainText().split(QLatin1Char('\n'));
+    for (qsizetype k = lines.size() - 1; k >= 0; --k) {
+        if (lines[k].contains(QLatin1Char('\t')) && !lines[k].startsWith(QStringLiteral("  Reply:")))
             return lines[k].mid(2);
     }
     return {};
