@@ -23,13 +23,13 @@ double cpuMilliseconds()
 {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 double percentile(std::vector<double> values, double p)
 {
     std::sort(values.begin(), values.end());
-    const auto index = static_cast<size_t>(p * (values.size() - 1) + 0.5);
+    const auto index = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
 }
 
@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
             QElapsedTimer clock;
             clock.start();
             Delay(wait, flags);
-            const double elapsed = clock.nsecsElapsed() / 1e6;
+            const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             overshoot.push_back(elapsed - wait);
             waitedMs += elapsed;
         }
@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
             QElapsedTimer clock;
             clock.start();
             std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-            const double elapsed = clock.nsecsElapsed() / 1e6;
+            const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             sleepOvershoot.push_back(elapsed - wait);
             sleptMs += elapsed;
         }

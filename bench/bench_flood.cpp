@@ -41,7 +41,7 @@ double peakRssMb()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // Lives in its own thread: floods the first client and stamps each stop line it receives.
@@ -164,12 +164,12 @@ int main(int argc, char *argv[])
             Delay(100, flags);
         escape.stop();
         Delay(300, flags);
-        const double seconds = clock.elapsed() / 1000.0;
+        const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
 
         const std::vector<qint64> arrivals = flooder.arrivals();
         std::vector<double> latency;
         for (size_t k = 0; k < std::min(pressed.size(), arrivals.size()); ++k)
-            latency.push_back((arrivals[k] - pressed[k]) / 1e6);
+            latency.push_back(static_cast<double>(arrivals[k] - pressed[k]) / 1e6);
         const double worst =
             latency.empty() ? 0 : *std::max_element(latency.begin(), latency.end());
         std::printf("%9d %9.1f %14.1f %16.3f %14.3f\n", mb, seconds, peakRssMb(), median(latency),

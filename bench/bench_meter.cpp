@@ -106,7 +106,7 @@ int main(int argc, char *argv[])
         const int framesBefore = meter.Current().count;
         Delay(seconds * 1000, flags);
         const double cpu = cpuMilliseconds() - cpuStart;
-        const double elapsed = clock.elapsed() / 1000.0;
+        const double elapsed = static_cast<double>(clock.elapsed()) / 1000.0;
         const int frames = meter.Current().count - framesBefore;
 
         client.WriteLn(QStringLiteral("TU0;TM0;"));

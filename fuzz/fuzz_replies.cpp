@@ -66,7 +66,7 @@ void RequireMeterReading(const QString &frame)
     if (!reading)
         return;
     Require(reading->swrTenths >= 1 && reading->swrTenths <= 999);
-    const auto digits = [](int value) { return QString::number(value).rightJustified(3, '0'); };
+    const auto digits = [](int value) { return QString::number(value).rightJustified(3, QLatin1Char('0')); };
     Require(frame == QLatin1String("TM") + digits(reading->alc) + digits(reading->compression) +
                          digits(reading->forwardRaw) + digits(reading->swrTenths) +
                          QLatin1Char(';'));

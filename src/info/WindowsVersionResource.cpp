@@ -12,7 +12,7 @@ std::wstring Hex4(unsigned value)
     static const wchar_t digits[] = L"0123456789ABCDEF";
     std::wstring text(4, L'0');
     for (int i = 3; i >= 0; --i, value >>= 4)
-        text[i] = digits[value & 0xF];
+        text[static_cast<std::size_t>(i)] = digits[value & 0xF];
     return text;
 }
 

@@ -27,10 +27,11 @@ function(run what)
   message(STATUS "${what}: ok")
 endfunction()
 
-# UNICODE as Qt sets it for Windows targets.
+# The program's own warnings (CMakeLists.txt), and UNICODE as Qt sets it for Windows targets.
 foreach(source IN LISTS sources)
   get_filename_component(name ${source} NAME_WE)
-  run("${source}" ${cxx} -std=c++17 -Wall -Wextra -Wpedantic -Werror -DUNICODE -D_UNICODE
+  run("${source}" ${cxx} -std=c++17 -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+      -Wold-style-cast -Wnon-virtual-dtor -Werror -DUNICODE -D_UNICODE
       -I${SOURCE_DIR}/src -c ${SOURCE_DIR}/${source} -o ${WORK_DIR}/${name}.o)
 endforeach()
 
