@@ -189,7 +189,7 @@ void SwrRunTest::badFramesAndAFloodNeitherLogNorHoldEscape()
                  (QList<StopResult>{StopResult::Skipped, StopResult::NotReached}));
         QCOMPARE(run.form()->LastReport.stops.at(0).HasReading(), !bad);
         QVERIFY(run.closeLinkAndSettle());
-        QVERIFY(run.wire().contains("TM0;"));
+        QVERIFY(run.wire().contains(QStringLiteral("TM0;")));
         QVERIFY(!run.w.radio.isTransmitting());
     }
 }

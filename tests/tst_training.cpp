@@ -395,7 +395,7 @@ void TrainingTest::helpDuringARunDoesNotHoldTheCarrier()
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QVERIFY(opened);
-    QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains("FA10130;LK1;"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains(QStringLiteral("FA10130;LK1;")), 30000);
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
