@@ -112,8 +112,12 @@ QStringList DecodeSettings(QList<RawLine> lines)
         lines.front().bytes.remove(0, 3);
     QStringList texts;
     for (const RawLine &line : lines) {
-        QStringDecoder utf8(QStringConverter::Utf8, line.cut ? QStringConverter::Flag::Default
-                                                             : QStringConverter::Flag::Stateless);
+        // Each line has a decoder of its own, which would take a U+FEFF opening any line for
+        // a byte-order mark and drop it; the file's own mark is gone already.
+        QStringConverter::Flags flags = QStringConverter::Flag::ConvertInitialBom;
+        if (!line.cut)
+            flags |= QStringConverter::Flag::Stateless;
+        QStringDecoder utf8(QStringConverter::Utf8, flags);
         texts.append(utf8.decode(line.bytes));
         if (utf8.hasError()) {
             texts.clear();
