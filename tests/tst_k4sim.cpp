@@ -475,8 +475,11 @@ void TestK4Sim::meterFramesWhileKeyed()
     // Keyed with TM1: high at first, the segment's match after the settle time.
     c.send("TU2;");
     QTRY_VERIFY_WITH_TIMEOUT(MeterSwrs(c.got).endsWith(11), Wait);
-    c.send("TU0;");
-    QVERIFY(sim.waitForCommands(7, Wait));
+    // The answer to a query sent behind TU0 comes after every frame sent before it, on the
+    // one connection: once it is here, nothing of the carrier is still on its way.
+    c.send("TU0;KS;");
+    QVERIFY(sim.waitForCommands(8, Wait));
+    QTRY_COMPARE_WITH_TIMEOUT(c.got.count("KS"), 1, Wait);
     const QList<int> matched = MeterSwrs(c.got);
     QVERIFY(matched.first() > 30);
     QVERIFY(!matched.contains(-1));
@@ -489,13 +492,14 @@ void TestK4Sim::meterFramesWhileKeyed()
     c.got.clear();
     c.send("FA10130;TU2;");
     QTRY_VERIFY_WITH_TIMEOUT(MeterSwrs(c.got).endsWith(Tuner::NoMatchSwrTenths), Wait);
-    c.send("TM0;");
-    QVERIFY(sim.waitForCommands(10, Wait));
+    c.send("TM0;KS;");
+    QVERIFY(sim.waitForCommands(12, Wait));
+    QTRY_COMPARE_WITH_TIMEOUT(c.got.count("KS"), 1, Wait);
     const qsizetype sent = MeterSwrs(c.got).size();
     QTest::qWait(50);
     QCOMPARE(MeterSwrs(c.got).size(), sent); // TM0 stops them while still keyed
     c.send("TU0;");
-    QVERIFY(sim.waitForCommands(11, Wait));
+    QVERIFY(sim.waitForCommands(13, Wait));
 
     const QStringList lines = sim.transcript();
     QVERIFY(!lines.filter(QRegularExpression(QStringLiteral(" <- TM1;$"))).isEmpty());
