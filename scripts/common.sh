@@ -9,6 +9,8 @@ QUILLMERE_PACKAGING_PACKAGES=(dpkg-dev file)
 QUILLMERE_PACKAGE_CHECKERS=(lintian appstream desktop-file-utils)
 # The fuzz targets: clang and its libFuzzer runtime (their recommended extras are not needed).
 QUILLMERE_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+# Checking the sources' layout against .clang-format.
+QUILLMERE_FORMAT_PACKAGES=(clang-format-14)
 # The Windows build: Qt cross-built from Debian's source with the posix-thread MinGW-w64
 # compilers (Ninja drives Qt's build), the host's moc, rcc and uic.
 QUILLMERE_WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
