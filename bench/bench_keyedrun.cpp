@@ -113,12 +113,10 @@ int main(int argc, char *argv[])
         return 1;
     // Every question answered as an operator who goes on would answer it.
     SetDialogHook([](const DialogRequest &request) {
-        return request.buttons.contains(QStringLiteral("Yes")) ? ModalResult::Yes
-                                                                : ModalResult::OK;
+        return request.buttons.contains(QStringLiteral("Yes")) ? ModalResult::Yes : ModalResult::OK;
     });
 
-    std::printf("one band (30 m, two stops of %d s), the whole run with its window\n\n",
-                seconds);
+    std::printf("one band (30 m, two stops of %d s), the whole run with its window\n\n", seconds);
     std::printf("%-20s %8s %8s %12s %14s %8s %14s\n", "meter frames", "keyed s", "frames",
                 "CPU ms keyed", "CPU ms per", "run s", "CPU ms per s");
     std::printf("%-20s %8s %8s %12s %14s %8s %14s\n", "", "", "", "", "keyed s", "", "of the run");

@@ -66,7 +66,9 @@ void RequireMeterReading(const QString &frame)
     if (!reading)
         return;
     Require(reading->swrTenths >= 1 && reading->swrTenths <= 999);
-    const auto digits = [](int value) { return QString::number(value).rightJustified(3, QLatin1Char('0')); };
+    const auto digits = [](int value) {
+        return QString::number(value).rightJustified(3, QLatin1Char('0'));
+    };
     Require(frame == QLatin1String("TM") + digits(reading->alc) + digits(reading->compression) +
                          digits(reading->forwardRaw) + digits(reading->swrTenths) +
                          QLatin1Char(';'));
@@ -168,14 +170,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(closed.Current().count == 0 && closed.Current().malformed == 0);
     RequireMeterReading(input);
 
-    for (const QString &query :
-         {KeyerSpeedQuery, TuneLpQuery, VoxQuery, BandQuery, ModeQuery, FrequencyQuery,
-          QStringLiteral("IF;"), QString()}) {
+    for (const QString &query : {KeyerSpeedQuery, TuneLpQuery, VoxQuery, BandQuery, ModeQuery,
+                                 FrequencyQuery, QStringLiteral("IF;"), QString()}) {
         const QString answer = AnswerFor(frames, query);
-        Require(answer.isEmpty() || std::any_of(frames.cbegin(), frames.cend(),
-                                                [&](const QString &frame) {
-                                                    return frame.endsWith(answer);
-                                                }));
+        Require(answer.isEmpty() ||
+                std::any_of(frames.cbegin(), frames.cend(),
+                            [&](const QString &frame) { return frame.endsWith(answer); }));
         SavedRadioValues saved{unset, unset, unset, unset, unset, unset};
         ParseRadioRespones(answer, query, saved);
         // The raw input too: the decoder must hold on its own, not only behind the framing.

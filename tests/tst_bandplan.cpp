@@ -67,8 +67,12 @@ void TestBandPlan::channels60m()
     QCOMPARE(BandStops(Band60m), expected);
 
     const Visited v = Visit(Band60m, QLocale::c());
-    QCOMPARE(v.radio, (QStringList{QStringLiteral("5332000"), QStringLiteral("5348000"), QStringLiteral("5358500"), QStringLiteral("5373000"), QStringLiteral("5405000")}));
-    QCOMPARE(v.mhz, (QStringList{QStringLiteral("5.3320"), QStringLiteral("5.3480"), QStringLiteral("5.3585"), QStringLiteral("5.3730"), QStringLiteral("5.4050")}));
+    QCOMPARE(v.radio, (QStringList{QStringLiteral("5332000"), QStringLiteral("5348000"),
+                                   QStringLiteral("5358500"), QStringLiteral("5373000"),
+                                   QStringLiteral("5405000")}));
+    QCOMPARE(v.mhz, (QStringList{QStringLiteral("5.3320"), QStringLiteral("5.3480"),
+                                 QStringLiteral("5.3585"), QStringLiteral("5.3730"),
+                                 QStringLiteral("5.4050")}));
 }
 
 void TestBandPlan::bandEnds_data()
@@ -78,15 +82,24 @@ void TestBandPlan::bandEnds_data()
     QTest::addColumn<QStringList>("firstTwo");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("lastRadio");
-    QTest::newRow("160m") << 1 << "160m" << QStringList{QStringLiteral("1.805"), QStringLiteral("1.815")} << "1.995"
+    QTest::newRow("160m") << 1 << "160m"
+                          << QStringList{QStringLiteral("1.805"), QStringLiteral("1.815")}
+                          << "1.995"
                           << "1995";
-    QTest::newRow("80m") << 2 << "80m" << QStringList{QStringLiteral("3.510"), QStringLiteral("3.530")} << "3.990"
+    QTest::newRow("80m") << 2 << "80m"
+                         << QStringList{QStringLiteral("3.510"), QStringLiteral("3.530")} << "3.990"
                          << "3990";
-    QTest::newRow("30m") << 5 << "30m" << QStringList{QStringLiteral("10.110"), QStringLiteral("10.130")} << "10.130"
+    QTest::newRow("30m") << 5 << "30m"
+                         << QStringList{QStringLiteral("10.110"), QStringLiteral("10.130")}
+                         << "10.130"
                          << "10130";
-    QTest::newRow("10m") << 10 << "10m" << QStringList{QStringLiteral("28.050"), QStringLiteral("28.150")} << "29.650"
+    QTest::newRow("10m") << 10 << "10m"
+                         << QStringList{QStringLiteral("28.050"), QStringLiteral("28.150")}
+                         << "29.650"
                          << "29650";
-    QTest::newRow("6m") << 11 << "6m" << QStringList{QStringLiteral("50.100"), QStringLiteral("50.300")} << "53.900"
+    QTest::newRow("6m") << 11 << "6m"
+                        << QStringList{QStringLiteral("50.100"), QStringLiteral("50.300")}
+                        << "53.900"
                         << "53900";
 }
 

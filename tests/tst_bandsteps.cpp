@@ -76,9 +76,12 @@ void BandStepsTest::thirtyMetresInOrder()
     const QList<BandStep> steps =
         BandSteps(kChecked, 5, QStringLiteral("30m"), differingRadio(), true);
     const auto stop = [](const QString &mhz, const QString &fa) {
-        return QStringList{QStringLiteral("Changing frequency to ") + mhz + QStringLiteral(" MHz.|FA") + fa + QStringLiteral(";LK1;|1000"),
-                           QStringLiteral("Training tuner...|TU2;|15000 keys"), QStringLiteral("End transmit.|TU0;|1000"),
-                           QStringLiteral("Sending ID.|KY DE K1ABC;|4500 keys"), QStringLiteral("End transmit.|LK0;|1000")};
+        return QStringList{QStringLiteral("Changing frequency to ") + mhz +
+                               QStringLiteral(" MHz.|FA") + fa + QStringLiteral(";LK1;|1000"),
+                           QStringLiteral("Training tuner...|TU2;|15000 keys"),
+                           QStringLiteral("End transmit.|TU0;|1000"),
+                           QStringLiteral("Sending ID.|KY DE K1ABC;|4500 keys"),
+                           QStringLiteral("End transmit.|LK0;|1000")};
     };
     const QStringList setUp{QStringLiteral("Setting band to 30m band.|BN4;|1000"),
                             QStringLiteral("Change to CW mode.|MD3;|1000"),
@@ -89,16 +92,18 @@ void BandStepsTest::thirtyMetresInOrder()
                             QStringLiteral("Requesting VOX setting.|VXC;|500"),
                             QStringLiteral("Turning on VOX.|VXC1;|500"),
                             QStringLiteral("Turning on TX meter data.|TM1;|500")};
-    const QStringList wrapUp{QStringLiteral("||500"),
-                             QStringLiteral("Turning off TX meter data.|TM0;|500 not sent"),
-                             QStringLiteral("Restoring keyer speed to 20 WPM.|KS020;|500 not sent"),
-                             QStringLiteral("Restoring TUNE LP level to 10 watts.|ME0069.0010;|500 not sent"),
-                             QStringLiteral("Restoring VOX setting to Off.|VXC0;|500 not sent"),
-                             QStringLiteral("Restoring band to 20 m.|BN05;|1000 not sent"),
-                             QStringLiteral("Restoring mode to CW.|MD3;|1000 not sent"),
-                             QStringLiteral("Restoring VFO A to 14.000 MHz.|FA00014000000;|1000 not sent"),
-                             QStringLiteral("DONE.||500")};
-    QCOMPARE(rows(steps), setUp + stop(QStringLiteral("10.110"), QStringLiteral("10110")) + stop(QStringLiteral("10.130"), QStringLiteral("10130")) + wrapUp);
+    const QStringList wrapUp{
+        QStringLiteral("||500"),
+        QStringLiteral("Turning off TX meter data.|TM0;|500 not sent"),
+        QStringLiteral("Restoring keyer speed to 20 WPM.|KS020;|500 not sent"),
+        QStringLiteral("Restoring TUNE LP level to 10 watts.|ME0069.0010;|500 not sent"),
+        QStringLiteral("Restoring VOX setting to Off.|VXC0;|500 not sent"),
+        QStringLiteral("Restoring band to 20 m.|BN05;|1000 not sent"),
+        QStringLiteral("Restoring mode to CW.|MD3;|1000 not sent"),
+        QStringLiteral("Restoring VFO A to 14.000 MHz.|FA00014000000;|1000 not sent"),
+        QStringLiteral("DONE.||500")};
+    QCOMPARE(rows(steps), setUp + stop(QStringLiteral("10.110"), QStringLiteral("10110")) +
+                              stop(QStringLiteral("10.130"), QStringLiteral("10130")) + wrapUp);
     QCOMPARE(steps.at(9).stop, 1);
     QCOMPARE(steps.at(9).frequencyHz, 10110000);
     QCOMPARE(steps.at(14).stop, 2);
@@ -114,14 +119,23 @@ void BandStepsTest::setUpOnlyWhereTheRadioDiffers_data()
     QTest::newRow("all differ") << "20"
                                 << "10"
                                 << "0"
-                                << QStringList{QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("KS024;"), QStringLiteral("ME0069.0030;"), QStringLiteral("VXC1;"), QStringLiteral("TM1;")};
-    QTest::newRow("all as the run needs") << "24"
-                                          << "30"
-                                          << "1" << QStringList{QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("TM1;")};
+                                << QStringList{
+                                       QStringLiteral("BN4;"),   QStringLiteral("MD3;"),
+                                       QStringLiteral("KS024;"), QStringLiteral("ME0069.0030;"),
+                                       QStringLiteral("VXC1;"),  QStringLiteral("TM1;")};
+    QTest::newRow("all as the run needs")
+        << "24"
+        << "30"
+        << "1"
+        << QStringList{QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("TM1;")};
     // An unread speed and power are set anyway; an unread VOX is left as it is.
     QTest::newRow("nothing read") << ""
                                   << ""
-                                  << "" << QStringList{QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("KS024;"), QStringLiteral("ME0069.0030;"), QStringLiteral("TM1;")};
+                                  << ""
+                                  << QStringList{QStringLiteral("BN4;"), QStringLiteral("MD3;"),
+                                                 QStringLiteral("KS024;"),
+                                                 QStringLiteral("ME0069.0030;"),
+                                                 QStringLiteral("TM1;")};
 }
 
 void BandStepsTest::setUpOnlyWhereTheRadioDiffers()
@@ -161,18 +175,25 @@ void BandStepsTest::restoresOnlyWhatWasChangedAndRead_data()
     // Changed and put back after an earlier band: put back after this one too.
     QTest::newRow("changed in an earlier band")
         << false << "10"
-        << "05" << RadioChanges() << true << QStringList{QStringLiteral("KS020;"), QStringLiteral("ME0069.0010;"), QStringLiteral("VXC0;")};
+        << "05" << RadioChanges() << true
+        << QStringList{QStringLiteral("KS020;"), QStringLiteral("ME0069.0010;"),
+                       QStringLiteral("VXC0;")};
     QTest::newRow("not yet the whole run") << false << "10"
                                            << "05" << vfoOnly << false << QStringList{};
     // The band's own mode and frequency come back with it: all three go.
     QTest::newRow("only VFO A changed, whole run")
         << true << "10"
-        << "05" << vfoOnly << false << QStringList{QStringLiteral("BN05;"), QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")};
+        << "05" << vfoOnly << false
+        << QStringList{QStringLiteral("BN05;"), QStringLiteral("MD3;"),
+                       QStringLiteral("FA00014000000;")};
     QTest::newRow("band unread") << true << "10"
-                                 << "" << vfoOnly << false << QStringList{QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")};
+                                 << "" << vfoOnly << false
+                                 << QStringList{QStringLiteral("MD3;"),
+                                                QStringLiteral("FA00014000000;")};
     // 0 W was read, but is no level the radio takes back.
     QTest::newRow("TUNE LP 0 W") << false << "0"
-                                 << "05" << settingsOnly << true << QStringList{QStringLiteral("KS020;"), QStringLiteral("VXC0;")};
+                                 << "05" << settingsOnly << true
+                                 << QStringList{QStringLiteral("KS020;"), QStringLiteral("VXC0;")};
 }
 
 void BandStepsTest::restoresOnlyWhatWasChangedAndRead()
@@ -210,7 +231,9 @@ void BandStepsTest::changesCountFromTheWriteUntilTheirRestore()
 
     const QList<BandStep> restores = RestoreSteps(found, true);
     QCOMPARE(sentCommands(restores, StepKind::Restore),
-             (QStringList{QStringLiteral("TM0;"), QStringLiteral("KS020;"), QStringLiteral("ME0069.0010;"), QStringLiteral("VXC0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"),
+             (QStringList{QStringLiteral("TM0;"), QStringLiteral("KS020;"),
+                          QStringLiteral("ME0069.0010;"), QStringLiteral("VXC0;"),
+                          QStringLiteral("BN05;"), QStringLiteral("MD3;"),
                           QStringLiteral("FA00014000000;")}));
     for (const BandStep &step : restores) {
         NoteWriting(step, found); // a restore changes nothing of its own

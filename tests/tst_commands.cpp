@@ -180,10 +180,15 @@ void CommandsTest::dryRunArgument_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("dryRun");
-    QTest::newRow("test") << QStringList{QStringLiteral("quillmere"), QStringLiteral("test")} << true;
-    QTest::newRow("TEST") << QStringList{QStringLiteral("quillmere"), QStringLiteral("TEST")} << false;
-    QTest::newRow("Test") << QStringList{QStringLiteral("quillmere"), QStringLiteral("Test")} << false;
-    QTest::newRow("second argument") << QStringList{QStringLiteral("quillmere"), QStringLiteral("-x"), QStringLiteral("test")} << false;
+    QTest::newRow("test") << QStringList{QStringLiteral("quillmere"), QStringLiteral("test")}
+                          << true;
+    QTest::newRow("TEST") << QStringList{QStringLiteral("quillmere"), QStringLiteral("TEST")}
+                          << false;
+    QTest::newRow("Test") << QStringList{QStringLiteral("quillmere"), QStringLiteral("Test")}
+                          << false;
+    QTest::newRow("second argument")
+        << QStringList{QStringLiteral("quillmere"), QStringLiteral("-x"), QStringLiteral("test")}
+        << false;
     QTest::newRow("none") << QStringList{QStringLiteral("quillmere")} << false;
 }
 
@@ -202,13 +207,17 @@ void CommandsTest::commandLine_data()
     const int refused = int(CommandLineRequest::Refused);
     QTest::newRow("none") << QStringList{} << run;
     QTest::newRow("test") << QStringList{QStringLiteral("test")} << run;
-    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << int(CommandLineRequest::Version);
-    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << int(CommandLineRequest::Help);
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")}
+                               << int(CommandLineRequest::Version);
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")}
+                            << int(CommandLineRequest::Help);
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << refused;
     QTest::newRow("TEST") << QStringList{QStringLiteral("TEST")} << refused;
     QTest::newRow("empty") << QStringList{QStringLiteral("")} << refused;
-    QTest::newRow("test and more") << QStringList{QStringLiteral("test"), QStringLiteral("--bogus")} << refused;
-    QTest::newRow("help twice") << QStringList{QStringLiteral("--help"), QStringLiteral("--help")} << refused;
+    QTest::newRow("test and more")
+        << QStringList{QStringLiteral("test"), QStringLiteral("--bogus")} << refused;
+    QTest::newRow("help twice") << QStringList{QStringLiteral("--help"), QStringLiteral("--help")}
+                                << refused;
 }
 
 void CommandsTest::commandLine()

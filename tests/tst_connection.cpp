@@ -202,7 +202,8 @@ void ConnectionTest::failedConnectionShowsOneWarning()
     QCOMPARE(dialogs.shown.first().buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(w.form->StatusLight->BrushColor(), TForm1::StatusRed);
     QVERIFY(!w.log().contains(QStringLiteral("Connected.")));
-    QCOMPARE(w.log().split(QLatin1Char('\n')).filter(QStringLiteral("Could not connect")), QStringList{line});
+    QCOMPARE(w.log().split(QLatin1Char('\n')).filter(QStringLiteral("Could not connect")),
+             QStringList{line});
 }
 
 void ConnectionTest::failureLine_data()
@@ -221,7 +222,8 @@ void ConnectionTest::failureLine()
     QFETCH(bool, notFound);
     QFETCH(bool, mdnsHint);
     const QString line = ConnectFailureLine(host, QStringLiteral("why"), notFound);
-    QVERIFY(line.startsWith(QStringLiteral("  Could not connect to ") + host + QStringLiteral(": why.")));
+    QVERIFY(line.startsWith(QStringLiteral("  Could not connect to ") + host +
+                            QStringLiteral(": why.")));
     QCOMPARE(line.contains(QStringLiteral("Avahi's name service switch module")), mdnsHint);
     QCOMPARE(line.contains(QStringLiteral("IP address")), mdnsHint);
 }

@@ -205,11 +205,12 @@ void DesktopTest::contrast()
     TForm1 form;
     form.resize(form.minimumSizeHint());
 
-    static const QMap<QString, LogColor> tones = {{QStringLiteral("description"), LogColor::Description},
-                                                  {QStringLiteral("command"), LogColor::Command},
-                                                  {QStringLiteral("reply"), LogColor::Reply},
-                                                  {QStringLiteral("hint"), LogColor::Hint},
-                                                  {QStringLiteral("notice"), LogColor::Notice}};
+    static const QMap<QString, LogColor> tones = {
+        {QStringLiteral("description"), LogColor::Description},
+        {QStringLiteral("command"), LogColor::Command},
+        {QStringLiteral("reply"), LogColor::Reply},
+        {QStringLiteral("hint"), LogColor::Hint},
+        {QStringLiteral("notice"), LogColor::Notice}};
     QColor text;
     QColor background;
     double minimum = 4.5;
@@ -417,7 +418,8 @@ void DesktopTest::unknownArgumentsAreRefusedWithoutADisplay_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")};
     QTest::newRow("dry run in capitals") << QStringList{QStringLiteral("TEST")};
-    QTest::newRow("extra after test") << QStringList{QStringLiteral("test"), QStringLiteral("extra")};
+    QTest::newRow("extra after test")
+        << QStringList{QStringLiteral("test"), QStringLiteral("extra")};
 }
 
 void DesktopTest::unknownArgumentsAreRefusedWithoutADisplay()

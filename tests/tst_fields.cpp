@@ -295,13 +295,15 @@ void FieldsTest::firstStartCreatesTheFile()
     DialogRecorder dialogs;
     WindowUnderTest w;
     w.form->show();
-    QCOMPARE(readFile(folder.filePath(QStringLiteral("Quillmere.ini"))), QByteArray("\r\n\r\n30\r\n15\r\n24\r\n"));
+    QCOMPARE(readFile(folder.filePath(QStringLiteral("Quillmere.ini"))),
+             QByteArray("\r\n\r\n30\r\n15\r\n24\r\n"));
     QVERIFY(!w.form->Loading.isActive());
     QTest::qWait(1800);
     QCOMPARE(w.radio.clientCount(), 0);
     // Only the disclaimer was shown.
     QCOMPARE(dialogs.shown.size(), 1);
-    QCOMPARE(dialogs.shown.first().buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    QCOMPARE(dialogs.shown.first().buttons,
+             (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
 }
 
 void FieldsTest::existingFileLoadsAndConnects()
@@ -309,7 +311,8 @@ void FieldsTest::existingFileLoadsAndConnects()
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
     QVERIFY(here.entered());
-    writeFile(folder.filePath(QStringLiteral("Quillmere.ini")), "K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
+    writeFile(folder.filePath(QStringLiteral("Quillmere.ini")),
+              "K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
     DialogRecorder dialogs;
     WindowUnderTest w;
     w.form->show();
@@ -417,7 +420,8 @@ void FieldsTest::decliningTheDisclaimerWritesNothing()
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
     QVERIFY(here.entered());
-    writeFile(folder.filePath(QStringLiteral("Quillmere.ini")), "K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
+    writeFile(folder.filePath(QStringLiteral("Quillmere.ini")),
+              "K1ABC\r\n127.0.0.1\r\n25\r\n12\r\n20\r\n");
     DialogRecorder dialogs;
     dialogs.answer(ModalResult::No);
     {

@@ -29,9 +29,11 @@ void K4CommandsTest::texts_data()
     QTest::newRow("keyer speed 100") << KeyerSpeedCommand(QStringLiteral("100")) << "KS100;";
     QTest::newRow("TUNE LP 7 W") << TuneLpCommand(QStringLiteral("7")) << "ME0069.0007;";
     QTest::newRow("TUNE LP 30 W") << TuneLpCommand(QStringLiteral("30")) << "ME0069.0030;";
-    QTest::newRow("TUNE LP 100 W keeps four digits") << TuneLpCommand(QStringLiteral("100")) << "ME0069.0100;";
+    QTest::newRow("TUNE LP 100 W keeps four digits")
+        << TuneLpCommand(QStringLiteral("100")) << "ME0069.0100;";
     QTest::newRow("VOX on") << VoxCommand(QStringLiteral("1")) << "VXC1;";
-    QTest::newRow("60 m channel in hertz") << FrequencyCommand(QStringLiteral("5332000")) << "FA5332000;LK1;";
+    QTest::newRow("60 m channel in hertz")
+        << FrequencyCommand(QStringLiteral("5332000")) << "FA5332000;LK1;";
     QTest::newRow("kilohertz") << FrequencyCommand(QStringLiteral("1805")) << "FA1805;LK1;";
     QTest::newRow("identification") << IdentCommand(QStringLiteral("K1ABC/P")) << "KY DE K1ABC/P;";
 }

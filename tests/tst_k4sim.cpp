@@ -114,9 +114,11 @@ void TestK4Sim::splitting_data()
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QByteArray>("pending");
     QTest::newRow("several on one line")
-        << QByteArray("TU0;LK0;\r\n") << QStringList{QStringLiteral("TU0"), QStringLiteral("LK0")} << QByteArray();
+        << QByteArray("TU0;LK0;\r\n") << QStringList{QStringLiteral("TU0"), QStringLiteral("LK0")}
+        << QByteArray();
     QTest::newRow("separators between")
-        << QByteArray(" \r\nKS;\n\n  FA;\r") << QStringList{QStringLiteral("KS"), QStringLiteral("FA")} << QByteArray();
+        << QByteArray(" \r\nKS;\n\n  FA;\r")
+        << QStringList{QStringLiteral("KS"), QStringLiteral("FA")} << QByteArray();
     QTest::newRow("partial tail kept")
         << QByteArray("KS;FA14") << QStringList{QStringLiteral("KS")} << QByteArray("FA14");
     QTest::newRow("blanks before partial dropped")
@@ -124,7 +126,8 @@ void TestK4Sim::splitting_data()
     QTest::newRow("empty line") << QByteArray("\r\n") << QStringList{} << QByteArray();
     QTest::newRow("lone semicolons") << QByteArray(";\r\n;") << QStringList{} << QByteArray();
     QTest::newRow("blanks inside kept")
-        << QByteArray("KY DE N0CALL K;") << QStringList{QStringLiteral("KY DE N0CALL K")} << QByteArray();
+        << QByteArray("KY DE N0CALL K;") << QStringList{QStringLiteral("KY DE N0CALL K")}
+        << QByteArray();
 }
 
 void TestK4Sim::splitting()
@@ -210,7 +213,8 @@ void TestK4Sim::carrierAndMorseState()
     Execute(radio, Command::parse(QStringLiteral("KY DE N0CALL")));
     Execute(radio, Command::parse(QStringLiteral("KY ") + QString(61, QLatin1Char('E'))));
     Execute(radio, Command::parse(QStringLiteral("KY  TEST ")));
-    QCOMPARE(radio.morseTexts, (QStringList{QStringLiteral("DE N0CALL"), QStringLiteral(" TEST ")}));
+    QCOMPARE(radio.morseTexts,
+             (QStringList{QStringLiteral("DE N0CALL"), QStringLiteral(" TEST ")}));
 }
 
 void TestK4Sim::roundTrip()
@@ -505,7 +509,9 @@ void TestK4Sim::meterFramesWhileKeyed()
     QVERIFY(!lines.filter(QRegularExpression(QStringLiteral(" <- TM1;$"))).isEmpty());
     QVERIFY(!lines.filter(QRegularExpression(QStringLiteral(" <- TM0;$"))).isEmpty());
     QVERIFY(lines.filter(QRegularExpression(QStringLiteral(" -> TM"))).isEmpty());
-    QVERIFY(!lines.filter(QRegularExpression(QStringLiteral("sent \\d+ TX meter frames, the last with SWR 1\\.1$")))
+    QVERIFY(!lines
+                 .filter(QRegularExpression(
+                     QStringLiteral("sent \\d+ TX meter frames, the last with SWR 1\\.1$")))
                  .isEmpty());
 }
 

@@ -67,14 +67,18 @@ void PlatformTest::dialogDescription_data()
     QTest::addColumn<QString>("defaultButton");
     QTest::newRow("warning") << int(DlgType::Warning) << int(mbYes | mbNo) << "Warning"
                              << QStringList{QStringLiteral("Yes"), QStringLiteral("No")} << "Yes";
-    QTest::newRow("error") << int(DlgType::Error) << int(mbOK) << "Error" << QStringList{QStringLiteral("OK")}
-                           << "OK";
+    QTest::newRow("error") << int(DlgType::Error) << int(mbOK) << "Error"
+                           << QStringList{QStringLiteral("OK")} << "OK";
     QTest::newRow("information") << int(DlgType::Information) << int(mbOK) << "Information"
                                  << QStringList{QStringLiteral("OK")} << "OK";
     QTest::newRow("confirm") << int(DlgType::Confirmation) << int(mbCancel | mbYes) << "Confirm"
-                             << QStringList{QStringLiteral("Yes"), QStringLiteral("Cancel")} << "Yes";
+                             << QStringList{QStringLiteral("Yes"), QStringLiteral("Cancel")}
+                             << "Yes";
     QTest::newRow("all four") << int(DlgType::Confirmation) << int(mbCancel | mbOK | mbNo | mbYes)
-                              << "Confirm" << QStringList{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("OK"), QStringLiteral("Cancel")} << "OK";
+                              << "Confirm"
+                              << QStringList{QStringLiteral("Yes"), QStringLiteral("No"),
+                                             QStringLiteral("OK"), QStringLiteral("Cancel")}
+                              << "OK";
 }
 
 void PlatformTest::dialogDescription()

@@ -51,10 +51,15 @@ void TestProgress::labels_data()
 {
     QTest::addColumn<int>("pbMax");
     QTest::addColumn<QStringList>("expected"); // for positions 1..pbMax
-    QTest::newRow("7 stops") << 7 << QStringList{QStringLiteral("14%"), QStringLiteral("29%"), QStringLiteral("43%"), QStringLiteral("57%"), QStringLiteral("71%"), QStringLiteral("86%"), QStringLiteral("100%")};
+    QTest::newRow("7 stops") << 7 << QStringList{QStringLiteral("14%"), QStringLiteral("29%"),
+                                                 QStringLiteral("43%"), QStringLiteral("57%"),
+                                                 QStringLiteral("71%"), QStringLiteral("86%"),
+                                                 QStringLiteral("100%")};
     // 1/8, 3/8, 5/8 and 7/8 fall exactly on halves.
-    QTest::newRow("8 stops") << 8 << QStringList{QStringLiteral("12%"), QStringLiteral("25%"), QStringLiteral("38%"), QStringLiteral("50%"),
-                                                 QStringLiteral("62%"), QStringLiteral("75%"), QStringLiteral("88%"), QStringLiteral("100%")};
+    QTest::newRow("8 stops") << 8 << QStringList{QStringLiteral("12%"), QStringLiteral("25%"),
+                                                 QStringLiteral("38%"), QStringLiteral("50%"),
+                                                 QStringLiteral("62%"), QStringLiteral("75%"),
+                                                 QStringLiteral("88%"), QStringLiteral("100%")};
 }
 
 void TestProgress::labels()

@@ -230,9 +230,9 @@ void TestReplies::unreadValueWarning_data()
     QTest::newRow("band unread") << "BN;"
                                  << "" << false << false
                                  << "Could not read the band; it will not be restored.";
-    QTest::newRow("VFO A unread")
-        << "FA;"
-        << "" << false << false << "Could not read the VFO A frequency; it will not be restored.";
+    QTest::newRow("VFO A unread") << "FA;"
+                                  << "" << false << false
+                                  << "Could not read the VFO A frequency; it will not be restored.";
     QTest::newRow("other query") << "FB;"
                                  << "" << false << false << none;
 }
@@ -272,9 +272,11 @@ void TestReplies::takeFrames_data()
     QTest::newRow("no terminator") << "KS02" << QStringList{} << "KS02";
     QTest::newRow("one") << "KS024;" << QStringList{QStringLiteral("KS024;")} << "";
     QTest::newRow("several and tail")
-        << "FA00014000000;KS024;VXC" << QStringList{QStringLiteral("FA00014000000;"), QStringLiteral("KS024;")} << "VXC";
+        << "FA00014000000;KS024;VXC"
+        << QStringList{QStringLiteral("FA00014000000;"), QStringLiteral("KS024;")} << "VXC";
     QTest::newRow("gaps between") << "\r\nKS024;\r\n VXC1; \r\nME0"
-                                  << QStringList{QStringLiteral("KS024;"), QStringLiteral("VXC1;")} << "ME0";
+                                  << QStringList{QStringLiteral("KS024;"), QStringLiteral("VXC1;")}
+                                  << "ME0";
     QTest::newRow("empty frames") << ";;\r\n;KS024;" << QStringList{QStringLiteral("KS024;")} << "";
     QTest::newRow("trailing gaps") << "KS024;\r\n" << QStringList{QStringLiteral("KS024;")} << "";
 }
@@ -310,11 +312,18 @@ void TestReplies::answerFor_data()
     QTest::newRow("alone") << QStringList{QStringLiteral("KS024;")} << "KS;"
                            << "KS024;";
     QTest::newRow("after unsolicited")
-        << QStringList{QStringLiteral("FA00014000000;"), QStringLiteral("MD3;"), QStringLiteral("KS024;"), QStringLiteral("BW0270;")} << "KS;"
+        << QStringList{QStringLiteral("FA00014000000;"), QStringLiteral("MD3;"),
+                       QStringLiteral("KS024;"), QStringLiteral("BW0270;")}
+        << "KS;"
         << "KS024;";
-    QTest::newRow("freshest wins") << QStringList{QStringLiteral("KS020;"), QStringLiteral("FA00014000000;"), QStringLiteral("KS024;")} << "KS;"
-                                   << "KS024;";
-    QTest::newRow("menu value") << QStringList{QStringLiteral("ME0070.0001;"), QStringLiteral("ME0069.0030;")} << "ME0069;"
+    QTest::newRow("freshest wins")
+        << QStringList{QStringLiteral("KS020;"), QStringLiteral("FA00014000000;"),
+                       QStringLiteral("KS024;")}
+        << "KS;"
+        << "KS024;";
+    QTest::newRow("menu value") << QStringList{QStringLiteral("ME0070.0001;"),
+                                               QStringLiteral("ME0069.0030;")}
+                                << "ME0069;"
                                 << "ME0069.0030;";
     QTest::newRow("vox") << QStringList{QStringLiteral("VX1;"), QStringLiteral("VXC1;")} << "VXC;"
                          << "VXC1;";
@@ -327,14 +336,16 @@ void TestReplies::answerFor_data()
     QTest::newRow("letters in value") << QStringList{QStringLiteral("KS02A;")} << "KS;"
                                       << "";
     // A frame out of the documented form or range is passed over, so the watch goes on.
-    QTest::newRow("out of range, then valid") << QStringList{QStringLiteral("KS024;"), QStringLiteral("KS999999;")} << "KS;"
-                                              << "KS024;";
+    QTest::newRow("out of range, then valid")
+        << QStringList{QStringLiteral("KS024;"), QStringLiteral("KS999999;")} << "KS;"
+        << "KS024;";
     QTest::newRow("two dots") << QStringList{QStringLiteral("ME0069.1.5;")} << "ME0069;"
                               << "";
     QTest::newRow("vox two") << QStringList{QStringLiteral("VXC2;")} << "VXC;"
                              << "";
-    QTest::newRow("other query, digits and dots") << QStringList{QStringLiteral("FB00014.000;")} << "FB;"
-                                                  << "FB00014.000;";
+    QTest::newRow("other query, digits and dots")
+        << QStringList{QStringLiteral("FB00014.000;")} << "FB;"
+        << "FB00014.000;";
     QTest::newRow("VFO A only in its documented form")
         << QStringList{QStringLiteral("FA00007150000;"), QStringLiteral("FA7150;")} << "FA;"
         << "FA00007150000;";
@@ -354,8 +365,9 @@ void TestReplies::answerFor_data()
         << "VXC1;";
     QTest::newRow("command twice") << QStringList{QStringLiteral("KSKS020;")} << "KS;"
                                    << "KS020;";
-    QTest::newRow("junk before the answer, other query") << QStringList{QStringLiteral("zzFB001;")} << "FB;"
-                                                         << "FB001;";
+    QTest::newRow("junk before the answer, other query")
+        << QStringList{QStringLiteral("zzFB001;")} << "FB;"
+        << "FB001;";
     QTest::newRow("junk after the answer") << QStringList{QStringLiteral("KS020X;")} << "KS;"
                                            << "";
 }
@@ -405,19 +417,39 @@ void TestReplies::lateAnswers_data()
     QTest::addColumn<QString>("warning");
     QTest::addColumn<QString>("afterText");
     QTest::addColumn<QString>("used");
-    const QString unread = QStringLiteral("Could not read the keyer speed; it will not be restored.");
+    const QString unread =
+        QStringLiteral("Could not read the keyer speed; it will not be restored.");
     const QString late = QStringLiteral(" (too late for the keyer speed: not used)");
-    QTest::newRow("before: used") << "" << "KS020;" << "" << "" << "" << "20";
-    QTest::newRow("after: late") << "" << "" << "KS020;" << unread << late << "";
-    QTest::newRow("after, twice: late both times")
-        << "" << "" << "KS020;KS021;" << unread << late << "";
-    QTest::newRow("after, earlier band's value kept")
-        << "22" << "" << "KS020;" << "" << late << "22";
-    QTest::newRow("answered, then again after: passed over")
-        << "" << "KS020;" << "KS021;" << "" << "" << "20";
-    QTest::newRow("never") << "" << "" << "" << unread << "" << "";
-    QTest::newRow("out of range after: no answer at all")
-        << "" << "" << "KS999;" << unread << "" << "";
+    QTest::newRow("before: used") << ""
+                                  << "KS020;"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "20";
+    QTest::newRow("after: late") << ""
+                                 << ""
+                                 << "KS020;" << unread << late << "";
+    QTest::newRow("after, twice: late both times") << ""
+                                                   << ""
+                                                   << "KS020;KS021;" << unread << late << "";
+    QTest::newRow("after, earlier band's value kept") << "22"
+                                                      << ""
+                                                      << "KS020;"
+                                                      << "" << late << "22";
+    QTest::newRow("answered, then again after: passed over") << ""
+                                                             << "KS020;"
+                                                             << "KS021;"
+                                                             << ""
+                                                             << ""
+                                                             << "20";
+    QTest::newRow("never") << ""
+                           << ""
+                           << "" << unread << ""
+                           << "";
+    QTest::newRow("out of range after: no answer at all") << ""
+                                                          << ""
+                                                          << "KS999;" << unread << ""
+                                                          << "";
 }
 
 void TestReplies::lateAnswers()

@@ -99,8 +99,14 @@ void ReplyCaptureTest::progressLabels_data()
 {
     QTest::addColumn<int>("segments");
     QTest::addColumn<QStringList>("labels");
-    QTest::newRow("7") << 7 << QStringList{QStringLiteral("14%"), QStringLiteral("29%"), QStringLiteral("43%"), QStringLiteral("57%"), QStringLiteral("71%"), QStringLiteral("86%"), QStringLiteral("100%")};
-    QTest::newRow("8") << 8 << QStringList{QStringLiteral("12%"), QStringLiteral("25%"), QStringLiteral("38%"), QStringLiteral("50%"), QStringLiteral("62%"), QStringLiteral("75%"), QStringLiteral("88%"), QStringLiteral("100%")};
+    QTest::newRow("7") << 7 << QStringList{QStringLiteral("14%"), QStringLiteral("29%"),
+                                           QStringLiteral("43%"), QStringLiteral("57%"),
+                                           QStringLiteral("71%"), QStringLiteral("86%"),
+                                           QStringLiteral("100%")};
+    QTest::newRow("8") << 8 << QStringList{QStringLiteral("12%"), QStringLiteral("25%"),
+                                           QStringLiteral("38%"), QStringLiteral("50%"),
+                                           QStringLiteral("62%"), QStringLiteral("75%"),
+                                           QStringLiteral("88%"), QStringLiteral("100%")};
 }
 
 void ReplyCaptureTest::progressLabels()

@@ -71,13 +71,19 @@ void TestReportWindow::tableSortsByValue()
     QVERIFY(form.Summary->text().contains(QStringLiteral("7 stops, 2 matched, 5 to train again")));
 
     // The run's order to begin with; the row above the threshold says so.
-    QCOMPARE(Column(table, TReportForm::FrequencyColumn),
-             (QStringList{QStringLiteral("5.3320"), QStringLiteral("5.3480"), QStringLiteral("5.3585"), QStringLiteral("5.3730"), QStringLiteral("5.4050"), QStringLiteral("10.110"), QStringLiteral("10.130")}));
+    QCOMPARE(
+        Column(table, TReportForm::FrequencyColumn),
+        (QStringList{QStringLiteral("5.3320"), QStringLiteral("5.3480"), QStringLiteral("5.3585"),
+                     QStringLiteral("5.3730"), QStringLiteral("5.4050"), QStringLiteral("10.110"),
+                     QStringLiteral("10.130")}));
     QStringList row;
     for (int column = 0; column < TReportForm::ColumnCount; ++column)
         row.append(table->model()->index(6, column).data().toString());
-    QCOMPARE(row, (QStringList{QStringLiteral("30m"), QStringLiteral("10.130"), QStringLiteral("high SWR"), QStringLiteral("2.1:1"), QStringLiteral("1.9:1"), QStringLiteral("29 W")}));
-    QCOMPARE(table->model()->index(0, TReportForm::PowerColumn).data().toString(), QStringLiteral("9.5 W"));
+    QCOMPARE(row, (QStringList{QStringLiteral("30m"), QStringLiteral("10.130"),
+                               QStringLiteral("high SWR"), QStringLiteral("2.1:1"),
+                               QStringLiteral("1.9:1"), QStringLiteral("29 W")}));
+    QCOMPARE(table->model()->index(0, TReportForm::PowerColumn).data().toString(),
+             QStringLiteral("9.5 W"));
 
     // Numbers sort by value, not as text ("10.5" before "2.0" as text), and the stops
     // without a reading come after every value. A click on the header does it.
@@ -88,13 +94,18 @@ void TestReportWindow::tableSortsByValue()
     QCOMPARE(header->sortIndicatorSection(), int(TReportForm::LastSwrColumn));
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     QCOMPARE(Column(table, TReportForm::LastSwrColumn),
-             (QStringList{QStringLiteral("1.3:1"), QStringLiteral("2.0:1"), QStringLiteral("2.1:1"), QStringLiteral("4.0:1"), QStringLiteral("10.5:1"), QStringLiteral(""), QStringLiteral("")}));
+             (QStringList{QStringLiteral("1.3:1"), QStringLiteral("2.0:1"), QStringLiteral("2.1:1"),
+                          QStringLiteral("4.0:1"), QStringLiteral("10.5:1"), QStringLiteral(""),
+                          QStringLiteral("")}));
     form.Table->sortByColumn(TReportForm::PowerColumn, Qt::AscendingOrder);
     QCOMPARE(Column(table, TReportForm::PowerColumn).mid(2),
-             (QStringList{QStringLiteral("9.5 W"), QStringLiteral("29 W"), QStringLiteral("30 W"), QStringLiteral("30 W"), QStringLiteral("30 W")}));
+             (QStringList{QStringLiteral("9.5 W"), QStringLiteral("29 W"), QStringLiteral("30 W"),
+                          QStringLiteral("30 W"), QStringLiteral("30 W")}));
     form.Table->sortByColumn(TReportForm::ResultColumn, Qt::AscendingOrder);
     QCOMPARE(Column(table, TReportForm::ResultColumn),
-             (QStringList{QStringLiteral("matched"), QStringLiteral("matched"), QStringLiteral("high SWR"), QStringLiteral("high SWR"), QStringLiteral("skipped"), QStringLiteral("not reached"),
+             (QStringList{QStringLiteral("matched"), QStringLiteral("matched"),
+                          QStringLiteral("high SWR"), QStringLiteral("high SWR"),
+                          QStringLiteral("skipped"), QStringLiteral("not reached"),
                           QStringLiteral("not reached")}));
 }
 

@@ -79,42 +79,59 @@ void TestSettingsFile::read_data()
     const QString e;
     QTest::newRow("empty file") << QByteArray() << QStringList{e, e, e, e, e};
     QTest::newRow("only two lines")
-        << QByteArray("K1ABC\r\n1234\r\n") << QStringList{QStringLiteral("K1ABC"), QStringLiteral("1234"), e, e, e};
+        << QByteArray("K1ABC\r\n1234\r\n")
+        << QStringList{QStringLiteral("K1ABC"), QStringLiteral("1234"), e, e, e};
     QTest::newRow("last line unended")
-        << QByteArray("A\r\nB\r\nC\r\nD\r\nE") << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")};
+        << QByteArray("A\r\nB\r\nC\r\nD\r\nE")
+        << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                       QStringLiteral("D"), QStringLiteral("E")};
     QTest::newRow("LF ends") << QByteArray("A\nB\nC\nD\nE\n")
-                             << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")};
+                             << QStringList{QStringLiteral("A"), QStringLiteral("B"),
+                                            QStringLiteral("C"), QStringLiteral("D"),
+                                            QStringLiteral("E")};
     QTest::newRow("CR ends") << QByteArray("A\rB\rC\rD\rE\r")
-                             << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")};
+                             << QStringList{QStringLiteral("A"), QStringLiteral("B"),
+                                            QStringLiteral("C"), QStringLiteral("D"),
+                                            QStringLiteral("E")};
     QTest::newRow("mixed ends, empty lines")
-        << QByteArray("A\r\n\nC\r\r\n") << QStringList{QStringLiteral("A"), e, QStringLiteral("C"), e, e};
+        << QByteArray("A\r\n\nC\r\r\n")
+        << QStringList{QStringLiteral("A"), e, QStringLiteral("C"), e, e};
     QTest::newRow("lines past the fifth ignored")
-        << QByteArray("A\r\nB\r\nC\r\nD\r\nE\r\nF\r\n") << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")};
+        << QByteArray("A\r\nB\r\nC\r\nD\r\nE\r\nF\r\n")
+        << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                       QStringLiteral("D"), QStringLiteral("E")};
     QTest::newRow("not numbers kept as typed")
         << QByteArray(" K1ABC \r\nx\r\n-5\r\n$1F\r\n9999999999\r\n")
-        << QStringList{QStringLiteral(" K1ABC "), QStringLiteral("x"), QStringLiteral("-5"), QStringLiteral("$1F"), QStringLiteral("9999999999")};
+        << QStringList{QStringLiteral(" K1ABC "), QStringLiteral("x"), QStringLiteral("-5"),
+                       QStringLiteral("$1F"), QStringLiteral("9999999999")};
     QTest::newRow("UTF-8") << QByteArray("F\xC3\xA9\r\n\xE2\x82\xAC\r\n")
-                           << QStringList{QStringLiteral("F\u00e9"), QStringLiteral("\u20ac"), e, e, e};
-    QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFK1ABC\r\n\xC3\xA9\r\n")
-                                    << QStringList{QStringLiteral("K1ABC"), QStringLiteral("\u00e9"), e, e, e};
+                           << QStringList{QStringLiteral("F\u00e9"), QStringLiteral("\u20ac"), e, e,
+                                          e};
+    QTest::newRow("UTF-8 with BOM")
+        << QByteArray("\xEF\xBB\xBFK1ABC\r\n\xC3\xA9\r\n")
+        << QStringList{QStringLiteral("K1ABC"), QStringLiteral("\u00e9"), e, e, e};
     // Only the file's first three bytes can be its byte-order mark; later, U+FEFF is a value's.
     QTest::newRow("UTF-8, BOM at a line's start")
         << QByteArray("\xEF\xBB\xBFA\r\n\xEF\xBB\xBF\xEF\xBB\xBF\r\n")
         << QStringList{QStringLiteral("A"), QStringLiteral("\ufeff\ufeff"), e, e, e};
     QTest::newRow("Windows-1252") << QByteArray("F\xE9\r\n\x80\r\n")
-                                  << QStringList{QStringLiteral("F\u00e9"), QStringLiteral("\u20ac"), e, e, e};
+                                  << QStringList{QStringLiteral("F\u00e9"),
+                                                 QStringLiteral("\u20ac"), e, e, e};
     // One stray byte makes the whole file Windows-1252, even where other parts look like UTF-8.
     QTest::newRow("Windows-1252 resembling UTF-8")
-        << QByteArray("\xC3\xA9\r\n\xE9\r\n") << QStringList{QStringLiteral("\u00c3\u00a9"), QStringLiteral("\u00e9"), e, e, e};
+        << QByteArray("\xC3\xA9\r\n\xE9\r\n")
+        << QStringList{QStringLiteral("\u00c3\u00a9"), QStringLiteral("\u00e9"), e, e, e};
     QTest::newRow("Windows-1252 high table")
         << QByteArray("\x82\x8A\x8C\x99\x9F\r\n\x81\x8D\x8F\x90\x9D\r\n\xA0\xFF\r\n")
-        << QStringList{QStringLiteral("\u201a\u0160\u0152\u2122\u0178"), QStringLiteral("\u0081\u008d\u008f\u0090\u009d"),
+        << QStringList{QStringLiteral("\u201a\u0160\u0152\u2122\u0178"),
+                       QStringLiteral("\u0081\u008d\u008f\u0090\u009d"),
                        QStringLiteral("\u00a0\u00ff"), e, e};
     // An overlong form or an encoded surrogate is not valid UTF-8.
     QTest::newRow("overlong UTF-8 is Windows-1252")
         << QByteArray("\xC0\xAF\r\n") << QStringList{QStringLiteral("\u00c0\u00af"), e, e, e, e};
     QTest::newRow("encoded surrogate is Windows-1252")
-        << QByteArray("\xED\xA0\x80\r\n") << QStringList{QStringLiteral("\u00ed\u00a0\u20ac"), e, e, e, e};
+        << QByteArray("\xED\xA0\x80\r\n")
+        << QStringList{QStringLiteral("\u00ed\u00a0\u20ac"), e, e, e, e};
 }
 
 void TestSettingsFile::read()
@@ -144,21 +161,31 @@ void TestSettingsFile::longLinesAreCutOneByOne_data()
     const qsizetype max = MaxSettingsLineSize;
     QTest::newRow("five lines, then a megabyte")
         << QByteArray("A\r\nB\r\nC\r\nD\r\nE\r\n") + QByteArray(1 << 20, 'x')
-        << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")} << true;
+        << QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                       QStringLiteral("D"), QStringLiteral("E")}
+        << true;
     QTest::newRow("one endless line")
-        << QByteArray(max + 100, 'A') << QStringList{QString(max, QLatin1Char('A')), e, e, e, e} << false;
-    QTest::newRow("a line just fits") << QByteArray(max, 'A') + "\r\nB\r\n"
-                                      << QStringList{QString(max, QLatin1Char('A')), QStringLiteral("B"), e, e, e} << true;
+        << QByteArray(max + 100, 'A') << QStringList{QString(max, QLatin1Char('A')), e, e, e, e}
+        << false;
+    QTest::newRow("a line just fits")
+        << QByteArray(max, 'A') + "\r\nB\r\n"
+        << QStringList{QString(max, QLatin1Char('A')), QStringLiteral("B"), e, e, e} << true;
     // The first line was once read up to a limit for the whole file: the other four lost.
     QTest::newRow("long first line, the rest kept")
         << QByteArray(1 << 20, 'A') + "\r\n192.168.1.20\r\n30\r\n15\r\n24\r\n"
-        << QStringList{QString(max, QLatin1Char('A')), QStringLiteral("192.168.1.20"), QStringLiteral("30"), QStringLiteral("15"), QStringLiteral("24")} << false;
+        << QStringList{QString(max, QLatin1Char('A')), QStringLiteral("192.168.1.20"),
+                       QStringLiteral("30"), QStringLiteral("15"), QStringLiteral("24")}
+        << false;
     QTest::newRow("long middle line, LF ends")
         << QByteArray("K1ABC\n") + QByteArray(3 * max, 'B') + "\n30\n15\n24\n"
-        << QStringList{QStringLiteral("K1ABC"), QString(max, QLatin1Char('B')), QStringLiteral("30"), QStringLiteral("15"), QStringLiteral("24")} << false;
+        << QStringList{QStringLiteral("K1ABC"), QString(max, QLatin1Char('B')),
+                       QStringLiteral("30"), QStringLiteral("15"), QStringLiteral("24")}
+        << false;
     QTest::newRow("long line ended by CR")
         << QByteArray("K1ABC\r") + QByteArray(max + 1, 'B') + "\r30\r15\r24"
-        << QStringList{QStringLiteral("K1ABC"), QString(max, QLatin1Char('B')), QStringLiteral("30"), QStringLiteral("15"), QStringLiteral("24")} << false;
+        << QStringList{QStringLiteral("K1ABC"), QString(max, QLatin1Char('B')),
+                       QStringLiteral("30"), QStringLiteral("15"), QStringLiteral("24")}
+        << false;
     // The cut falls inside a two-byte character: the file is still read as UTF-8.
     const qsizetype whole = (max - 1) / 2;
     QByteArray utf8("K1ABC\r\nA");
@@ -166,7 +193,10 @@ void TestSettingsFile::longLinesAreCutOneByOne_data()
         utf8 += "\xC3\xA9";
     utf8 += "\r\n30\r\n";
     QTest::newRow("cut inside a character")
-        << utf8 << QStringList{QStringLiteral("K1ABC"), QStringLiteral("A") + QString(whole, QChar(0xE9)), QStringLiteral("30"), e, e} << false;
+        << utf8
+        << QStringList{QStringLiteral("K1ABC"), QStringLiteral("A") + QString(whole, QChar(0xE9)),
+                       QStringLiteral("30"), e, e}
+        << false;
 }
 
 void TestSettingsFile::longLinesAreCutOneByOne()

@@ -145,12 +145,13 @@ void TestSettingsFileUnix::writeIntoReadOnlyFolder()
         });
         child.start();
         if (!child.waitForStarted(60000))
-            QSKIP(qPrintable(QStringLiteral("an unprivileged user cannot start a program in ") + bin.path() + QStringLiteral(": ") +
-                             child.errorString()));
+            QSKIP(qPrintable(QStringLiteral("an unprivileged user cannot start a program in ") +
+                             bin.path() + QStringLiteral(": ") + child.errorString()));
         QVERIFY(child.waitForFinished(60000));
         const QString said = QString::fromLocal8Bit(child.readAllStandardError());
         if (child.exitCode() == 2)
-            QSKIP(qPrintable(QStringLiteral("an unprivileged user cannot reach the test folder ") + said));
+            QSKIP(qPrintable(QStringLiteral("an unprivileged user cannot reach the test folder ") +
+                             said));
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
                  qPrintable(QStringLiteral("exit %1: ").arg(child.exitCode()) + said));
     }

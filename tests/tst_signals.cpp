@@ -44,9 +44,11 @@ int runChild(const QString &scenario, quint16 port)
         QObject::connect(driver, &QTimer::timeout, &form, [&form, scenario, signalNow] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (box) {
-                if (box->text().startsWith(QStringLiteral("This software")) && scenario == QStringLiteral("disclaimer"))
+                if (box->text().startsWith(QStringLiteral("This software")) &&
+                    scenario == QStringLiteral("disclaimer"))
                     return signalNow("disclaimer");
-                if (box->text().contains(QStringLiteral("Is your amplifier")) && scenario == QStringLiteral("question"))
+                if (box->text().contains(QStringLiteral("Is your amplifier")) &&
+                    scenario == QStringLiteral("question"))
                     return signalNow("question");
                 for (QAbstractButton *button : box->buttons()) {
                     if (button->text() == QStringLiteral("&Yes"))
@@ -55,11 +57,13 @@ int runChild(const QString &scenario, quint16 port)
                 return;
             }
             const QString log = form.RichEdit1->toPlainText();
-            if (!form.Running() && log.contains(QStringLiteral("Connected.")) && !form.CheckBox(5)->isChecked()) {
+            if (!form.Running() && log.contains(QStringLiteral("Connected.")) &&
+                !form.CheckBox(5)->isChecked()) {
                 form.CheckBox(5)->setChecked(true);
                 QTimer::singleShot(0, form.TuneBtn, &QPushButton::click);
             }
-            if (scenario == QStringLiteral("carrier") && log.contains(QStringLiteral("Training tuner...")))
+            if (scenario == QStringLiteral("carrier") &&
+                log.contains(QStringLiteral("Training tuner...")))
                 signalNow("carrier");
         });
         driver->start(10);

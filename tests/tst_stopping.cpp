@@ -131,8 +131,10 @@ void StoppingTest::abortAtEveryStep_data()
     const QStringList tuneLp{QStringLiteral("ME0069.0010;")};
     const QStringList vox{QStringLiteral("VXC0;")};
     const QStringList settings = keyer + tuneLp + vox;
-    const QStringList restores = QStringList{QStringLiteral("TM0;")} + settings; // once the meter is on
-    const QStringList where{QStringLiteral("BN05;"), QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")};
+    const QStringList restores =
+        QStringList{QStringLiteral("TM0;")} + settings; // once the meter is on
+    const QStringList where{QStringLiteral("BN05;"), QStringLiteral("MD3;"),
+                            QStringLiteral("FA00014000000;")};
 
     struct AbortPoint
     {
@@ -255,7 +257,8 @@ void StoppingTest::escapeOrStopFromAnyWhere()
         if (where == QStringLiteral("CW speed field")) {
             run.form()->CWspeed->setFocus();
             QTest::keyClick(run.form()->CWspeed, Qt::Key_Escape);
-        } else if (where == QStringLiteral("Help window") || where == QStringLiteral("About window")) {
+        } else if (where == QStringLiteral("Help window") ||
+                   where == QStringLiteral("About window")) {
             if (where == QStringLiteral("Help window")) {
                 run.form()->Help1Click();
                 infoWindow = &help;
@@ -426,7 +429,8 @@ void StoppingTest::linkLostWhileTransmittingIsWarned()
     // A link lost while not transmitting says nothing of the kind.
     Stopper quiet;
     QVERIFY(quiet.connectAndForget());
-    WhenLogShows(quiet.form(), QStringLiteral("Change to CW mode."), [&] { quiet.w.radio.dropClient(); });
+    WhenLogShows(quiet.form(), QStringLiteral("Change to CW mode."),
+                 [&] { quiet.w.radio.dropClient(); });
     quiet.form()->TuneBtnClick(quiet.form()->TuneBtn);
     QVERIFY(quiet.w.log().contains(QStringLiteral("  Disconnected.")));
     QVERIFY(!quiet.w.log().contains(QStringLiteral("TUNE carrier")));
@@ -443,7 +447,8 @@ void StoppingTest::linkLostDuringTheSetUpNamesWhatToSetBack_data()
     const QString vox = QStringLiteral("VOX off");
     const QString vfo = QStringLiteral("VFO A 7.150 MHz");
     auto line = [](const QStringList &items) {
-        return QStringLiteral("  Set back by hand: ") + items.join(QStringLiteral(", ")) + QLatin1Char('.');
+        return QStringLiteral("  Set back by hand: ") + items.join(QStringLiteral(", ")) +
+               QLatin1Char('.');
     };
     QTest::newRow("band query") << "Requesting band." << QString();
     QTest::newRow("band") << "Setting band to 30m band." << line({band});
@@ -497,7 +502,8 @@ void StoppingTest::dryRunWithoutALinkRunsToTheEnd()
 
     QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
     QCOMPARE(run.w.log().count(QStringLiteral("Training tuner...")), 2);
-    QVERIFY(!run.w.log().contains(QStringLiteral("TM1;")) && !run.w.log().contains(QStringLiteral("TM0;")));
+    QVERIFY(!run.w.log().contains(QStringLiteral("TM1;")) &&
+            !run.w.log().contains(QStringLiteral("TM0;")));
     for (const StopRecord &stop : run.form()->LastReport.stops)
         QCOMPARE(stop.result, StopResult::NoReading);
     QVERIFY(run.dialogs.shown.isEmpty());
@@ -671,7 +677,8 @@ void StoppingTest::helpLeftOpenFromARunIsModalWhenChosenAgain()
     const GlobalWindow helpShown(HelpForm, &help);
     QVERIFY(run.connectAndForget());
     run.check({5});
-    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] { run.form()->Help1Click(); });
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."),
+                 [&] { run.form()->Help1Click(); });
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."),
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);

@@ -132,8 +132,10 @@ void SwrRunTest::segmentNeverMatchedIsHighSwr()
     QCOMPARE(results(report), (QList<StopResult>{StopResult::Matched, StopResult::HighSwr}));
     QCOMPARE(report.stops.at(1).lastSwrTenths, 32);
     QCOMPARE(report.ToRetrain(), QList<int>{1});
-    QCOMPARE(logColorOf(run.form(), QStringLiteral("SWR 3.2:1 at 10.130 MHz (high SWR).")), int(LogColor::Notice));
-    QCOMPARE(logColorOf(run.form(), QStringLiteral("at 10.110 MHz (matched).")), int(LogColor::Description));
+    QCOMPARE(logColorOf(run.form(), QStringLiteral("SWR 3.2:1 at 10.130 MHz (high SWR).")),
+             int(LogColor::Notice));
+    QCOMPARE(logColorOf(run.form(), QStringLiteral("at 10.110 MHz (matched).")),
+             int(LogColor::Description));
     QVERIFY(!logShowsMeterFrames(run.w.log()));
 
     // Kept on disk, and shown when the run is over.
@@ -161,7 +163,8 @@ void SwrRunTest::radioWithoutMeterGivesNoReading()
     QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
     QCOMPARE(results(run.form()->LastReport),
              (QList<StopResult>{StopResult::NoReading, StopResult::NoReading}));
-    QCOMPARE(logColorOf(run.form(), QStringLiteral("No SWR reading at 10.130 MHz")), int(LogColor::Notice));
+    QCOMPARE(logColorOf(run.form(), QStringLiteral("No SWR reading at 10.130 MHz")),
+             int(LogColor::Notice));
 }
 
 void SwrRunTest::badFramesAndAFloodNeitherLogNorHoldEscape()
@@ -253,9 +256,8 @@ void SwrRunTest::retrainVisitsOnlyTheUnmatchedStop()
     run.check({7});
     form->TuneBtnClick(form->TuneBtn);
 
-    const QList<StopResult> firstRun{StopResult::Matched, StopResult::Matched,
-                                     StopResult::HighSwr, StopResult::Matched,
-                                     StopResult::Matched};
+    const QList<StopResult> firstRun{StopResult::Matched, StopResult::Matched, StopResult::HighSwr,
+                                     StopResult::Matched, StopResult::Matched};
     QCOMPARE(results(form->LastReport), firstRun);
     // The plot and the CSV say what the table says.
     TReportForm *window = form->ReportForm;
@@ -266,9 +268,8 @@ void SwrRunTest::retrainVisitsOnlyTheUnmatchedStop()
             marked << mark.index;
     }
     QCOMPARE(marked, QList<int>{2});
-    QVERIFY(csvRows(form->LastReport)
-                .at(2)
-                .startsWith(QLatin1String("17m,18.110,high SWR,3.2,3.2,")));
+    QVERIFY(
+        csvRows(form->LastReport).at(2).startsWith(QLatin1String("17m,18.110,high SWR,3.2,3.2,")));
     QVERIFY(window->RetrainBtn->isEnabled());
 
     const SwrReport before = form->LastReport;
@@ -277,9 +278,9 @@ void SwrRunTest::retrainVisitsOnlyTheUnmatchedStop()
     run.w.radio.clear();
     run.steps.clear();
     RadioFindings found = foundOn(options);
-    const QList<Step> expected = runStartTranscript() + bandTranscript(7, QStringLiteral("17m"),
-                                                                       found, true,
-                                                                       defaultFields(), {3});
+    const QList<Step> expected =
+        runStartTranscript() +
+        bandTranscript(7, QStringLiteral("17m"), found, true, defaultFields(), {3});
     // Only the retrained stop counts, in the progress and in the time left.
     qint64 leftAtStop = 0;
     bool atStop = false;
@@ -451,8 +452,7 @@ void SwrRunTest::abortDuringARetrainRestoresAsARunDoes_data()
     QTest::newRow("Stop button during the set-up")
         << QStringLiteral("Turning on VOX.") << int(StopButton) << stop + settings + where;
     QTest::newRow("window closed during the identification")
-        << QStringLiteral("Sending ID.") << int(WindowClosed)
-        << stop + meterOff + settings + where;
+        << QStringLiteral("Sending ID.") << int(WindowClosed) << stop + meterOff + settings + where;
     QTest::newRow("link lost during the carrier")
         << QStringLiteral("Training tuner...") << int(LinkDropped) << QStringList();
 }

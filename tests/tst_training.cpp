@@ -68,20 +68,23 @@ void TrainingTest::oneBandChangesAndRestoresTheRadio()
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
-    QList<Step> expected = {{QStringLiteral("Requesting band.\tBN;"), 500},
-                            {QStringLiteral("Requesting mode.\tMD;"), 500},
-                            {QStringLiteral("Requesting VFO A frequency.\tFA;"), 500},
-                            {QStringLiteral("Setting band to 30m band.\tBN4;"), 1000},
-                            {QStringLiteral("Change to CW mode.\tMD3;"), 1000},
-                            {QStringLiteral("Requesting CW keyer speed.\tKS;"), 500},
-                            {QStringLiteral("Set keyer speed to 24 WPM.\tKS024;"), 500},
-                            {QStringLiteral("Requesting TUNE LP level.\tME0069;"), 500},
-                            {QStringLiteral("Setting TUNE LP level to 30 watts.\tME0069.0030;"), 500},
-                            {QStringLiteral("Requesting VOX setting.\tVXC;"), 500},
-                            {QStringLiteral("Turning on VOX.\tVXC1;"), 500},
-                            {QStringLiteral("Turning on TX meter data.\tTM1;"), 500}};
+    QList<Step> expected = {
+        {QStringLiteral("Requesting band.\tBN;"), 500},
+        {QStringLiteral("Requesting mode.\tMD;"), 500},
+        {QStringLiteral("Requesting VFO A frequency.\tFA;"), 500},
+        {QStringLiteral("Setting band to 30m band.\tBN4;"), 1000},
+        {QStringLiteral("Change to CW mode.\tMD3;"), 1000},
+        {QStringLiteral("Requesting CW keyer speed.\tKS;"), 500},
+        {QStringLiteral("Set keyer speed to 24 WPM.\tKS024;"), 500},
+        {QStringLiteral("Requesting TUNE LP level.\tME0069;"), 500},
+        {QStringLiteral("Setting TUNE LP level to 30 watts.\tME0069.0030;"), 500},
+        {QStringLiteral("Requesting VOX setting.\tVXC;"), 500},
+        {QStringLiteral("Turning on VOX.\tVXC1;"), 500},
+        {QStringLiteral("Turning on TX meter data.\tTM1;"), 500}};
     expected << stopSteps(5, 1) << stopSteps(5, 2);
-    expected << Step{QStringLiteral("\t"), 500} << Step{QStringLiteral("Turning off TX meter data.\tTM0;"), 500} << Step{QStringLiteral("Restoring keyer speed to 20 WPM.\tKS020;"), 500}
+    expected << Step{QStringLiteral("\t"), 500}
+             << Step{QStringLiteral("Turning off TX meter data.\tTM0;"), 500}
+             << Step{QStringLiteral("Restoring keyer speed to 20 WPM.\tKS020;"), 500}
              << Step{QStringLiteral("Restoring TUNE LP level to 10 watts.\tME0069.0010;"), 500}
              << Step{QStringLiteral("Restoring VOX setting to Off.\tVXC0;"), 500};
     // Then where the operator was, after the last band.
@@ -96,14 +99,16 @@ void TrainingTest::oneBandChangesAndRestoresTheRadio()
         wire << step.first.section(QLatin1Char('\t'), 1);
     QTRY_COMPARE_WITH_TIMEOUT(run.wire(), wire, 30000);
 
-    QCOMPARE(run.dialogs.texts(),
-             (QStringList{QStringLiteral("You may damage your tuner if AMP is not in bypass mode.\r\n\nIs your "
-                          "amplifier on STBY or OFF?"),
-                          QStringLiteral("Is your tuner set to AUTO?"),
-                          QStringLiteral("This application changes your TUNE LP setting, your keyer speed, and "
-                          "your VOX setting. It will try to return those values to their original "
-                          "settings upone completion.\r\n\nYou may wish to write each down down "
-                          "before preceeding.  Continue?")}));
+    QCOMPARE(
+        run.dialogs.texts(),
+        (QStringList{
+            QStringLiteral("You may damage your tuner if AMP is not in bypass mode.\r\n\nIs your "
+                           "amplifier on STBY or OFF?"),
+            QStringLiteral("Is your tuner set to AUTO?"),
+            QStringLiteral("This application changes your TUNE LP setting, your keyer speed, and "
+                           "your VOX setting. It will try to return those values to their original "
+                           "settings upone completion.\r\n\nYou may wish to write each down down "
+                           "before preceeding.  Continue?")}));
     QVERIFY(run.w.log().contains(QStringLiteral("  Reply: \tKS020; (Keyer Speed = 20 WPM)")));
     QVERIFY(run.w.log().contains(QStringLiteral("  Reply: \tBN05; (Band = 20 m)")));
     QVERIFY(run.w.log().contains(QStringLiteral("  Reply: \tMD3; (Mode = CW)")));
@@ -126,10 +131,31 @@ void TrainingTest::oneBandOnARadioThatAlreadyMatches()
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
     QTRY_COMPARE_WITH_TIMEOUT(run.wire(),
-                              (QStringList{QStringLiteral("BN;"), QStringLiteral("MD;"), QStringLiteral("FA;"), QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("KS;"), QStringLiteral("ME0069;"),
-                                           QStringLiteral("VXC;"), QStringLiteral("TM1;"), QStringLiteral("FA10110;LK1;"), QStringLiteral("TU2;"), QStringLiteral("TU0;"),
-                                           QStringLiteral("KY DE K1ABC;"), QStringLiteral("LK0;"), QStringLiteral("FA10130;LK1;"), QStringLiteral("TU2;"), QStringLiteral("TU0;"),
-                                           QStringLiteral("KY DE K1ABC;"), QStringLiteral("LK0;"), QStringLiteral(""), QStringLiteral("TM0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"), QStringLiteral("FA00014000000;"), QStringLiteral("")}),
+                              (QStringList{QStringLiteral("BN;"),
+                                           QStringLiteral("MD;"),
+                                           QStringLiteral("FA;"),
+                                           QStringLiteral("BN4;"),
+                                           QStringLiteral("MD3;"),
+                                           QStringLiteral("KS;"),
+                                           QStringLiteral("ME0069;"),
+                                           QStringLiteral("VXC;"),
+                                           QStringLiteral("TM1;"),
+                                           QStringLiteral("FA10110;LK1;"),
+                                           QStringLiteral("TU2;"),
+                                           QStringLiteral("TU0;"),
+                                           QStringLiteral("KY DE K1ABC;"),
+                                           QStringLiteral("LK0;"),
+                                           QStringLiteral("FA10130;LK1;"),
+                                           QStringLiteral("TU2;"),
+                                           QStringLiteral("TU0;"),
+                                           QStringLiteral("KY DE K1ABC;"),
+                                           QStringLiteral("LK0;"),
+                                           QStringLiteral(""),
+                                           QStringLiteral("TM0;"),
+                                           QStringLiteral("BN05;"),
+                                           QStringLiteral("MD3;"),
+                                           QStringLiteral("FA00014000000;"),
+                                           QStringLiteral("")}),
                               30000);
     QVERIFY(!run.form()->st.KeyerSpeedChanged && !run.form()->st.TuneLPChanged &&
             !run.form()->st.VOXChanged);
@@ -142,9 +168,10 @@ void TrainingTest::stepByStepAsksBeforeBandAndStops()
     QVERIFY(run.w.connect());
     run.check({5});
     run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
-    QCOMPARE(run.dialogs.texts().mid(3), (QStringList{QStringLiteral("Begin radio configuration to train tuner?"),
-                                                      QStringLiteral("Ready to train on first frequency?"),
-                                                      QStringLiteral("Ready to train on next frequency?")}));
+    QCOMPARE(run.dialogs.texts().mid(3),
+             (QStringList{QStringLiteral("Begin radio configuration to train tuner?"),
+                          QStringLiteral("Ready to train on first frequency?"),
+                          QStringLiteral("Ready to train on next frequency?")}));
     for (const DialogRequest &request : run.dialogs.shown.mid(3))
         QCOMPARE(request.buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("Cancel")}));
     QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains(QStringLiteral("FA10130;LK1;")), 30000);
@@ -157,13 +184,20 @@ void TrainingTest::stepByStepCancel_data()
     QTest::addColumn<QStringList>("wire");
     QTest::newRow("before the band")
         << "Begin radio configuration to train tuner?"
-        << QStringList{QStringLiteral("BN;"), QStringLiteral("MD;"), QStringLiteral("FA;"), QStringLiteral("TU0;LK0;")};
+        << QStringList{QStringLiteral("BN;"), QStringLiteral("MD;"), QStringLiteral("FA;"),
+                       QStringLiteral("TU0;LK0;")};
     QTest::newRow("before the first stop")
         << "Ready to train on first frequency?"
-        << QStringList{QStringLiteral("BN;"),     QStringLiteral("MD;"),    QStringLiteral("FA;"),          QStringLiteral("BN4;"),  QStringLiteral("MD3;"),
-                       QStringLiteral("KS;"),     QStringLiteral("KS024;"), QStringLiteral("ME0069;"),      QStringLiteral("ME0069.0030;"),
-                       QStringLiteral("VXC;"),    QStringLiteral("VXC1;"),  QStringLiteral("TM1;"), QStringLiteral("TU0;LK0;"), QStringLiteral("TM0;"), QStringLiteral("KS020;"), QStringLiteral("ME0069.0010;"),
-                       QStringLiteral("VXC0;"),   QStringLiteral("BN05;"),  QStringLiteral("MD3;"),         QStringLiteral("FA00014000000;")};
+        << QStringList{QStringLiteral("BN;"),          QStringLiteral("MD;"),
+                       QStringLiteral("FA;"),          QStringLiteral("BN4;"),
+                       QStringLiteral("MD3;"),         QStringLiteral("KS;"),
+                       QStringLiteral("KS024;"),       QStringLiteral("ME0069;"),
+                       QStringLiteral("ME0069.0030;"), QStringLiteral("VXC;"),
+                       QStringLiteral("VXC1;"),        QStringLiteral("TM1;"),
+                       QStringLiteral("TU0;LK0;"),     QStringLiteral("TM0;"),
+                       QStringLiteral("KS020;"),       QStringLiteral("ME0069.0010;"),
+                       QStringLiteral("VXC0;"),        QStringLiteral("BN05;"),
+                       QStringLiteral("MD3;"),         QStringLiteral("FA00014000000;")};
 }
 
 void TrainingTest::stepByStepCancel()
@@ -202,26 +236,35 @@ void TrainingTest::escapeAbortsAndRestores()
 
     QVERIFY(transmittingAtAbort);
     QTRY_COMPARE_WITH_TIMEOUT(
-        run.wire(),
-        (QStringList{QStringLiteral("BN;"), QStringLiteral("MD;"), QStringLiteral("FA;"), QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("KS;"), QStringLiteral("KS024;"), QStringLiteral("ME0069;"),
-                     QStringLiteral("ME0069.0030;"), QStringLiteral("VXC;"), QStringLiteral("VXC1;"), QStringLiteral("TM1;"), QStringLiteral("FA10110;LK1;"), QStringLiteral("TU2;"), QStringLiteral("TU0;LK0;"),
-                     QStringLiteral("KY DE K1ABC;"), QStringLiteral("TM0;"), QStringLiteral("KS020;"), QStringLiteral("ME0069.0010;"), QStringLiteral("VXC0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"),
-                     QStringLiteral("FA00014000000;")}),
+        run.wire(), (QStringList{QStringLiteral("BN;"),           QStringLiteral("MD;"),
+                                 QStringLiteral("FA;"),           QStringLiteral("BN4;"),
+                                 QStringLiteral("MD3;"),          QStringLiteral("KS;"),
+                                 QStringLiteral("KS024;"),        QStringLiteral("ME0069;"),
+                                 QStringLiteral("ME0069.0030;"),  QStringLiteral("VXC;"),
+                                 QStringLiteral("VXC1;"),         QStringLiteral("TM1;"),
+                                 QStringLiteral("FA10110;LK1;"),  QStringLiteral("TU2;"),
+                                 QStringLiteral("TU0;LK0;"),      QStringLiteral("KY DE K1ABC;"),
+                                 QStringLiteral("TM0;"),          QStringLiteral("KS020;"),
+                                 QStringLiteral("ME0069.0010;"),  QStringLiteral("VXC0;"),
+                                 QStringLiteral("BN05;"),         QStringLiteral("MD3;"),
+                                 QStringLiteral("FA00014000000;")}),
         30000);
     QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
     QCOMPARE(run.w.log().count(QStringLiteral("PROCESS TERMINATED.\tTU0;LK0;")), 1);
     // The stop line goes out at once; the identification the cut carrier is owed and the
     // restores follow it, each with its own pause.
-    const qsizetype abortAt = run.steps.indexOf(Step{QStringLiteral("Training tuner...\tTU2;"), 15000});
-    QCOMPARE(run.steps.mid(abortAt + 1),
-             (QList<Step>{{QStringLiteral("Sending ID.\tKY DE K1ABC;"), 4500},
-                          {QStringLiteral("Turning off TX meter data.\tTM0;"), 500},
-                          {QStringLiteral("Restoring keyer speed to 20 WPM.\tKS020;"), 500},
-                          {QStringLiteral("Restoring TUNE LP level to 10 watts.\tME0069.0010;"), 500},
-                          {QStringLiteral("Restoring VOX setting to Off.\tVXC0;"), 500},
-                          {QStringLiteral("Restoring band to 20 m.\tBN05;"), 1000},
-                          {QStringLiteral("Restoring mode to CW.\tMD3;"), 1000},
-                          {QStringLiteral("Restoring VFO A to 14.000 MHz.\tFA00014000000;"), 1000}}));
+    const qsizetype abortAt =
+        run.steps.indexOf(Step{QStringLiteral("Training tuner...\tTU2;"), 15000});
+    QCOMPARE(
+        run.steps.mid(abortAt + 1),
+        (QList<Step>{{QStringLiteral("Sending ID.\tKY DE K1ABC;"), 4500},
+                     {QStringLiteral("Turning off TX meter data.\tTM0;"), 500},
+                     {QStringLiteral("Restoring keyer speed to 20 WPM.\tKS020;"), 500},
+                     {QStringLiteral("Restoring TUNE LP level to 10 watts.\tME0069.0010;"), 500},
+                     {QStringLiteral("Restoring VOX setting to Off.\tVXC0;"), 500},
+                     {QStringLiteral("Restoring band to 20 m.\tBN05;"), 1000},
+                     {QStringLiteral("Restoring mode to CW.\tMD3;"), 1000},
+                     {QStringLiteral("Restoring VFO A to 14.000 MHz.\tFA00014000000;"), 1000}}));
     QVERIFY(windowIsIdle(run.form()));
     QVERIFY(!run.w.radio.isTransmitting());
 }
@@ -246,8 +289,10 @@ void TrainingTest::spaceSkipsOnlyTheTrainingWait()
 
     QCOMPARE(run.w.log().count(QStringLiteral("  User advance to next frequency.\tTU0;LK0;")), 1);
     QTRY_COMPARE_WITH_TIMEOUT(run.wire().mid(9, 7),
-                              (QStringList{QStringLiteral("FA10110;LK1;"), QStringLiteral("TU2;"), QStringLiteral("TU0;LK0;"), QStringLiteral("TU0;"),
-                                           QStringLiteral("KY DE K1ABC;"), QStringLiteral("LK0;"), QStringLiteral("FA10130;LK1;")}),
+                              (QStringList{QStringLiteral("FA10110;LK1;"), QStringLiteral("TU2;"),
+                                           QStringLiteral("TU0;LK0;"), QStringLiteral("TU0;"),
+                                           QStringLiteral("KY DE K1ABC;"), QStringLiteral("LK0;"),
+                                           QStringLiteral("FA10130;LK1;")}),
                               30000);
     QVERIFY(!run.w.radio.isTransmitting());
 }
@@ -260,13 +305,17 @@ void TrainingTest::sixtyMetresThenThirty()
     QStringList labels;
     SetDelayObserverForTests([&](int) {
         if (lastLogCommand(run.form()).startsWith(QStringLiteral("Changing frequency")))
-            labels << run.form()->ProgressBarLabel->text() + QStringLiteral(" ") + run.form()->FreqLabel->text();
+            labels << run.form()->ProgressBarLabel->text() + QStringLiteral(" ") +
+                          run.form()->FreqLabel->text();
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
-    QCOMPARE(labels, (QStringList{QStringLiteral("14% Frequency: 5.3320 MHz"), QStringLiteral("29% Frequency: 5.3480 MHz"),
-                                  QStringLiteral("43% Frequency: 5.3585 MHz"), QStringLiteral("57% Frequency: 5.3730 MHz"),
-                                  QStringLiteral("71% Frequency: 5.4050 MHz"), QStringLiteral("86% Frequency: 10.110 MHz"),
+    QCOMPARE(labels, (QStringList{QStringLiteral("14% Frequency: 5.3320 MHz"),
+                                  QStringLiteral("29% Frequency: 5.3480 MHz"),
+                                  QStringLiteral("43% Frequency: 5.3585 MHz"),
+                                  QStringLiteral("57% Frequency: 5.3730 MHz"),
+                                  QStringLiteral("71% Frequency: 5.4050 MHz"),
+                                  QStringLiteral("86% Frequency: 10.110 MHz"),
                                   QStringLiteral("100% Frequency: 10.130 MHz")}));
     QStringList frequencies;
     for (const QString &line : run.wire()) {
@@ -274,9 +323,12 @@ void TrainingTest::sixtyMetresThenThirty()
             frequencies << line;
     }
     QCOMPARE(frequencies,
-             (QStringList{QStringLiteral("BN;"), QStringLiteral("FA;"), QStringLiteral("BN2;"), QStringLiteral("FA5332000;LK1;"), QStringLiteral("FA5348000;LK1;"),
-                          QStringLiteral("FA5358500;LK1;"), QStringLiteral("FA5373000;LK1;"), QStringLiteral("FA5405000;LK1;"), QStringLiteral("BN4;"),
-                          QStringLiteral("FA10110;LK1;"), QStringLiteral("FA10130;LK1;"), QStringLiteral("BN05;"), QStringLiteral("FA00014000000;")}));
+             (QStringList{QStringLiteral("BN;"), QStringLiteral("FA;"), QStringLiteral("BN2;"),
+                          QStringLiteral("FA5332000;LK1;"), QStringLiteral("FA5348000;LK1;"),
+                          QStringLiteral("FA5358500;LK1;"), QStringLiteral("FA5373000;LK1;"),
+                          QStringLiteral("FA5405000;LK1;"), QStringLiteral("BN4;"),
+                          QStringLiteral("FA10110;LK1;"), QStringLiteral("FA10130;LK1;"),
+                          QStringLiteral("BN05;"), QStringLiteral("FA00014000000;")}));
     QCOMPARE(run.form()->WinTaskbar1->maximum(), 7);
     QCOMPARE(run.form()->WinTaskbar1->value(), 0);
     QVERIFY(!run.w.radio.isTransmitting());
@@ -293,8 +345,9 @@ void TrainingTest::dryRunSendsOnlyTheDirectStopLine()
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
 
-    QCOMPARE(run.dialogs.texts(), (QStringList{QStringLiteral("Begin radio configuration to train tuner?"),
-                                               QStringLiteral("Ready to train on first frequency?")}));
+    QCOMPARE(run.dialogs.texts(),
+             (QStringList{QStringLiteral("Begin radio configuration to train tuner?"),
+                          QStringLiteral("Ready to train on first frequency?")}));
     QVERIFY(run.w.log().contains(QStringLiteral("  Training tuner...\tTU2;")));
     QVERIFY(run.closeLinkAndSettle());
     QCOMPARE(run.wire(), QStringList{QStringLiteral("TU0;LK0;")});
@@ -357,9 +410,11 @@ void TrainingTest::outOfRangeFieldsAreClamped()
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QVERIFY(run.steps.contains(Step{QStringLiteral("Training tuner...\tTU2;"), 24000}));
-    QVERIFY(run.steps.contains(Step{QStringLiteral("Setting TUNE LP level to 7 watts.\tME0069.0007;"), 500}));
+    QVERIFY(run.steps.contains(
+        Step{QStringLiteral("Setting TUNE LP level to 7 watts.\tME0069.0007;"), 500}));
     // 40 WPM becomes 24, which the radio already has: no keyer-speed command at all.
-    QVERIFY(!run.wire().contains(QStringLiteral("KS040;")) && !run.wire().contains(QStringLiteral("KS024;")));
+    QVERIFY(!run.wire().contains(QStringLiteral("KS040;")) &&
+            !run.wire().contains(QStringLiteral("KS024;")));
     QCOMPARE(run.form()->Seconds->text(), QStringLiteral("24"));
     QCOMPARE(run.form()->CWspeed->text(), QStringLiteral("24"));
     QVERIFY(!run.w.radio.isTransmitting());
@@ -424,7 +479,8 @@ void TrainingTest::enterStartsOneRunThatEscapeAborts()
 
     QVERIFY(bandsLocked);
     QCOMPARE(run.w.log().count(QStringLiteral("PROCESS TERMINATED.")), 1);
-    QVERIFY(!run.dialogs.texts().contains(QStringLiteral("Begin radio configuration to train tuner?")));
+    QVERIFY(
+        !run.dialogs.texts().contains(QStringLiteral("Begin radio configuration to train tuner?")));
     QVERIFY(windowIsIdle(form));
     QVERIFY(!run.w.radio.isTransmitting());
     form->hide();
@@ -440,16 +496,20 @@ void TrainingTest::closingInMidRunEndsItLikeAnAbort()
 
     // The close ends the link; once the radio has seen that, it has read every line.
     QVERIFY(QTest::qWaitFor([&] { return !run.w.radio.isClientConnected(); }, 60000));
-    QCOMPARE(run.wire().mid(13), (QStringList{QStringLiteral("TU2;"), QStringLiteral("TU0;LK0;"), QStringLiteral("KY DE K1ABC;"), QStringLiteral("TM0;"),
-                                              QStringLiteral("KS020;"), QStringLiteral("ME0069.0010;"), QStringLiteral("VXC0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"),
-                                              QStringLiteral("FA00014000000;")}));
+    QCOMPARE(run.wire().mid(13),
+             (QStringList{QStringLiteral("TU2;"), QStringLiteral("TU0;LK0;"),
+                          QStringLiteral("KY DE K1ABC;"), QStringLiteral("TM0;"),
+                          QStringLiteral("KS020;"), QStringLiteral("ME0069.0010;"),
+                          QStringLiteral("VXC0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"),
+                          QStringLiteral("FA00014000000;")}));
     QCOMPARE(run.w.radio.band(), 5);
     QCOMPARE(run.w.radio.frequencyHz(), 14000000);
     QCOMPARE(run.w.radio.keyerSpeed(), 20);
     QCOMPARE(run.w.radio.tuneLp(), 10);
     QVERIFY(!run.w.radio.vox());
     QVERIFY(!run.w.radio.isTransmitting());
-    QVERIFY(run.dialogs.texts().contains(QStringLiteral("You may now put your tuner back in Manual mode.")));
+    QVERIFY(run.dialogs.texts().contains(
+        QStringLiteral("You may now put your tuner back in Manual mode.")));
 }
 
 void TrainingTest::refusedWithoutALink()
@@ -470,7 +530,8 @@ void TrainingTest::identificationWaitFitsTheMorseSpeed()
     QVERIFY(run.w.connect());
     run.check({5});
     // The field stays editable during a run; the radio keys at what the band set.
-    WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] { run.form()->CWspeed->setText(QStringLiteral("24")); });
+    WhenLogShows(run.form(), QStringLiteral("Training tuner..."),
+                 [&] { run.form()->CWspeed->setText(QStringLiteral("24")); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     // "DE K1ABC" is 81 dot lengths: 9.72 s at 10 WPM, more than the usual 4.5 s.
     QVERIFY(run.steps.contains(Step{QStringLiteral("Sending ID.\tKY DE K1ABC;"), 81 * 120 + 250}));
@@ -498,10 +559,13 @@ void TrainingTest::escapeDuringTheIdentification()
     });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QVERIFY(run.closeLinkAndSettle());
-    QCOMPARE(run.wire().mid(12), (QStringList{QStringLiteral("KY DE K1ABC;"), QStringLiteral("TU0;LK0;"), QStringLiteral("TM0;"), QStringLiteral("BN05;"),
-                                              QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")}));
+    QCOMPARE(run.wire().mid(12),
+             (QStringList{QStringLiteral("KY DE K1ABC;"), QStringLiteral("TU0;LK0;"),
+                          QStringLiteral("TM0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"),
+                          QStringLiteral("FA00014000000;")}));
     QCOMPARE(run.steps.count(Step{QStringLiteral("Sending ID.\tKY DE K1ABC;"), 4500}), 1);
-    QCOMPARE(run.steps.last(), Step(QStringLiteral("Restoring VFO A to 14.000 MHz.\tFA00014000000;"), 1000));
+    QCOMPARE(run.steps.last(),
+             Step(QStringLiteral("Restoring VFO A to 14.000 MHz.\tFA00014000000;"), 1000));
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -535,10 +599,13 @@ void TrainingTest::laterRunDoesNotRestoreStaleValues()
     WhenLogShows(run.form(), QStringLiteral("Change to CW mode."),
                  [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    QTRY_COMPARE_WITH_TIMEOUT(run.wire(),
-                              (QStringList{QStringLiteral("BN;"), QStringLiteral("MD;"), QStringLiteral("FA;"), QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("TU0;LK0;"), QStringLiteral("BN05;"),
-                                           QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")}),
-                              30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        run.wire(),
+        (QStringList{QStringLiteral("BN;"), QStringLiteral("MD;"), QStringLiteral("FA;"),
+                     QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("TU0;LK0;"),
+                     QStringLiteral("BN05;"), QStringLiteral("MD3;"),
+                     QStringLiteral("FA00014000000;")}),
+        30000);
 }
 
 void TrainingTest::unreadValuesAreNamedInRed_data()
@@ -556,21 +623,30 @@ void TrainingTest::unreadValuesAreNamedInRed_data()
         << false << 20 << 10
         << QStringList{QStringLiteral("Could not read the band; it will not be restored."),
                        QStringLiteral("Could not read the mode; it will not be restored."),
-                       QStringLiteral("Could not read the VFO A frequency; it will not be restored."), keyer,
-                       tuneLp, QStringLiteral("Could not read the VOX setting; it will not be restored.")}
+                       QStringLiteral(
+                           "Could not read the VFO A frequency; it will not be restored."),
+                       keyer,
+                       tuneLp,
+                       QStringLiteral("Could not read the VOX setting; it will not be restored.")}
         << QStringList{QStringLiteral("TM0;")};
     // KS999999; was once put back into the radio as it came.
     QTest::newRow("keyer speed out of range")
         << true << 999999 << 10 << QStringList{keyer}
-        << QStringList{QStringLiteral("TM0;"), QStringLiteral("ME0069.0010;"), QStringLiteral("VXC0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")};
+        << QStringList{QStringLiteral("TM0;"),  QStringLiteral("ME0069.0010;"),
+                       QStringLiteral("VXC0;"), QStringLiteral("BN05;"),
+                       QStringLiteral("MD3;"),  QStringLiteral("FA00014000000;")};
     // So was a TUNE LP of 9999 W; and 0 W was read, then called unread.
     QTest::newRow("TUNE LP past the radio's limit")
         << true << 20 << 9999 << QStringList{tuneLp}
-        << QStringList{QStringLiteral("TM0;"), QStringLiteral("KS020;"), QStringLiteral("VXC0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")};
+        << QStringList{QStringLiteral("TM0;"),  QStringLiteral("KS020;"),
+                       QStringLiteral("VXC0;"), QStringLiteral("BN05;"),
+                       QStringLiteral("MD3;"),  QStringLiteral("FA00014000000;")};
     QTest::newRow("TUNE LP 0 W")
         << true << 20 << 0
         << QStringList{QStringLiteral("The radio reported TUNE LP 0 W; it will not be restored.")}
-        << QStringList{QStringLiteral("TM0;"), QStringLiteral("KS020;"), QStringLiteral("VXC0;"), QStringLiteral("BN05;"), QStringLiteral("MD3;"), QStringLiteral("FA00014000000;")};
+        << QStringList{QStringLiteral("TM0;"),  QStringLiteral("KS020;"),
+                       QStringLiteral("VXC0;"), QStringLiteral("BN05;"),
+                       QStringLiteral("MD3;"),  QStringLiteral("FA00014000000;")};
 }
 
 void TrainingTest::unreadValuesAreNamedInRed()
@@ -605,14 +681,16 @@ void TrainingTest::unreadValuesAreNamedInRed()
 
 void TrainingTest::lateAnswers_data()
 {
-    QTest::addColumn<QString>("query");   // the radio leaves it unanswered...
+    QTest::addColumn<QString>("query");    // the radio leaves it unanswered...
     QTest::addColumn<QByteArray>("reply"); // ...and sends this later,
-    QTest::addColumn<QString>("when");    // once the log shows this
+    QTest::addColumn<QString>("when");     // once the log shows this
     QTest::addColumn<QString>("setting");
     QTest::addColumn<bool>("used");
     QTest::addColumn<QStringList>("restores");
-    const QStringList all{QStringLiteral("TM0;"),  QStringLiteral("KS020;"), QStringLiteral("ME0069.0010;"), QStringLiteral("VXC0;"),
-                          QStringLiteral("BN05;"), QStringLiteral("MD3;"),   QStringLiteral("FA00014000000;")};
+    const QStringList all{QStringLiteral("TM0;"),          QStringLiteral("KS020;"),
+                          QStringLiteral("ME0069.0010;"),  QStringLiteral("VXC0;"),
+                          QStringLiteral("BN05;"),         QStringLiteral("MD3;"),
+                          QStringLiteral("FA00014000000;")};
     const auto without = [&all](const QString &restore) {
         QStringList rest = all;
         rest.removeAll(restore);
@@ -620,18 +698,20 @@ void TrainingTest::lateAnswers_data()
     };
     // After the query's pause, before the run acts on the value: used as if in time.
     QTest::newRow("band, while the mode is asked")
-        << "BN;" << QByteArray("BN05;") << "Requesting mode." << "the band" << true << all;
+        << "BN;" << QByteArray("BN05;") << "Requesting mode."
+        << "the band" << true << all;
     // Once the run has acted on it: named unread, logged late, not put back.
     QTest::newRow("band, once set") << "BN;" << QByteArray("BN05;") << "Setting band to"
                                     << "the band" << false << without(QStringLiteral("BN05;"));
     QTest::newRow("VFO A, once the band is set")
-        << "FA;" << QByteArray("FA00014000000;") << "Setting band to" << "the VFO A frequency"
-        << false << without(QStringLiteral("FA00014000000;"));
-    QTest::newRow("keyer speed, once set") << "KS;" << QByteArray("KS020;") << "Set keyer speed to"
-                                           << "the keyer speed" << false << without(QStringLiteral("KS020;"));
+        << "FA;" << QByteArray("FA00014000000;") << "Setting band to"
+        << "the VFO A frequency" << false << without(QStringLiteral("FA00014000000;"));
+    QTest::newRow("keyer speed, once set")
+        << "KS;" << QByteArray("KS020;") << "Set keyer speed to"
+        << "the keyer speed" << false << without(QStringLiteral("KS020;"));
     QTest::newRow("VOX, at the first stop")
-        << "VXC;" << QByteArray("VXC0;") << "Changing frequency to" << "the VOX setting" << false
-        << without(QStringLiteral("VXC0;"));
+        << "VXC;" << QByteArray("VXC0;") << "Changing frequency to"
+        << "the VOX setting" << false << without(QStringLiteral("VXC0;"));
 }
 
 // Whatever the log says about a value read late is what the run then does with it.
@@ -653,7 +733,8 @@ void TrainingTest::lateAnswers()
 
     const QString unread =
         QStringLiteral("Could not read ") + setting + QStringLiteral("; it will not be restored.");
-    const QString late = QStringLiteral(" (too late for ") + setting + QStringLiteral(": not used)");
+    const QString late =
+        QStringLiteral(" (too late for ") + setting + QStringLiteral(": not used)");
     const QString log = run.w.log();
     QCOMPARE(log.count(QStringLiteral("Could not read")), used ? 0 : 1);
     QCOMPARE(log.contains(unread), !used);

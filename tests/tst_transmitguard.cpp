@@ -22,26 +22,38 @@ void TransmitGuardTest::deadlines_data()
     QTest::addColumn<Keyed>("keyed");
     QTest::addColumn<qint64>("deadline"); // when something is keyed
     constexpr qint64 margin = TransmitGuard::MarginMs;
-    QTest::newRow("carrier") << QStringList{QStringLiteral("FA10110;LK1;"), QStringLiteral("TU2;")} << Keyed::Carrier
-                             << 100 + 2000 + margin;
-    QTest::newRow("full-power carrier") << QStringList{QStringLiteral("TU1;")} << Keyed::Carrier << 2000 + margin;
-    QTest::newRow("carrier ended") << QStringList{QStringLiteral("TU2;"), QStringLiteral("TU0;")} << Keyed::Nothing << qint64(0);
-    QTest::newRow("stop line ends it") << QStringList{QStringLiteral("TU2;"), QStringLiteral("TU0;LK0;")} << Keyed::Nothing
-                                       << qint64(0);
+    QTest::newRow("carrier") << QStringList{QStringLiteral("FA10110;LK1;"), QStringLiteral("TU2;")}
+                             << Keyed::Carrier << 100 + 2000 + margin;
+    QTest::newRow("full-power carrier")
+        << QStringList{QStringLiteral("TU1;")} << Keyed::Carrier << 2000 + margin;
+    QTest::newRow("carrier ended") << QStringList{QStringLiteral("TU2;"), QStringLiteral("TU0;")}
+                                   << Keyed::Nothing << qint64(0);
+    QTest::newRow("stop line ends it")
+        << QStringList{QStringLiteral("TU2;"), QStringLiteral("TU0;LK0;")} << Keyed::Nothing
+        << qint64(0);
     QTest::newRow("other lines keep the carrier's deadline")
-        << QStringList{QStringLiteral("TU2;"), QStringLiteral("KS020;"), QStringLiteral("KY DE K1ABC;")} << Keyed::Carrier << 2000 + margin;
+        << QStringList{QStringLiteral("TU2;"), QStringLiteral("KS020;"),
+                       QStringLiteral("KY DE K1ABC;")}
+        << Keyed::Carrier << 2000 + margin;
     QTest::newRow("keyed again: the deadline does not grow")
-        << QStringList{QStringLiteral("TU2;"), QStringLiteral("TU2;")} << Keyed::Carrier << 2000 + margin;
-    QTest::newRow("identification") << QStringList{QStringLiteral("TU2;"), QStringLiteral("TU0;"), QStringLiteral("KY DE K1ABC;")} << Keyed::Morse
-                                    << 200 + 2000 + margin;
+        << QStringList{QStringLiteral("TU2;"), QStringLiteral("TU2;")} << Keyed::Carrier
+        << 2000 + margin;
+    QTest::newRow("identification") << QStringList{QStringLiteral("TU2;"), QStringLiteral("TU0;"),
+                                                   QStringLiteral("KY DE K1ABC;")}
+                                    << Keyed::Morse << 200 + 2000 + margin;
     QTest::newRow("identification over at the next line")
-        << QStringList{QStringLiteral("KY DE K1ABC;"), QStringLiteral("LK0;")} << Keyed::Nothing << qint64(0);
+        << QStringList{QStringLiteral("KY DE K1ABC;"), QStringLiteral("LK0;")} << Keyed::Nothing
+        << qint64(0);
     QTest::newRow("identification over at an empty line")
-        << QStringList{QStringLiteral("KY DE K1ABC;"), QStringLiteral("")} << Keyed::Nothing << qint64(0);
+        << QStringList{QStringLiteral("KY DE K1ABC;"), QStringLiteral("")} << Keyed::Nothing
+        << qint64(0);
     QTest::newRow("a carrier after the identification")
-        << QStringList{QStringLiteral("KY DE K1ABC;"), QStringLiteral("TU2;")} << Keyed::Carrier << 100 + 2000 + margin;
-    QTest::newRow("settings key nothing") << QStringList{QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("KS024;"), QStringLiteral("VXC1;")}
-                                          << Keyed::Nothing << qint64(0);
+        << QStringList{QStringLiteral("KY DE K1ABC;"), QStringLiteral("TU2;")} << Keyed::Carrier
+        << 100 + 2000 + margin;
+    QTest::newRow("settings key nothing")
+        << QStringList{QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("KS024;"),
+                       QStringLiteral("VXC1;")}
+        << Keyed::Nothing << qint64(0);
 }
 
 void TransmitGuardTest::deadlines()

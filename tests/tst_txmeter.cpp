@@ -99,9 +99,12 @@ void TestTxMeter::oneCarriersReadings()
 void TestTxMeter::meterFramesAreSplitOff()
 {
     // Junk in front of an answer may start with "TM" too: the answer still counts.
-    const QStringList frames{QStringLiteral("KS020;"),       QStringLiteral("TM000000030013;"),  QStringLiteral("TM12;"),     QStringLiteral("xTM000000030014;"),
-                             QStringLiteral("ME0069.0030;"), QStringLiteral("TM0000000300150;"), QStringLiteral("TM00KS021;")};
-    const QStringList others{QStringLiteral("KS020;"), QStringLiteral("xTM000000030014;"), QStringLiteral("ME0069.0030;"), QStringLiteral("TM00KS021;")};
+    const QStringList frames{QStringLiteral("KS020;"),       QStringLiteral("TM000000030013;"),
+                             QStringLiteral("TM12;"),        QStringLiteral("xTM000000030014;"),
+                             QStringLiteral("ME0069.0030;"), QStringLiteral("TM0000000300150;"),
+                             QStringLiteral("TM00KS021;")};
+    const QStringList others{QStringLiteral("KS020;"), QStringLiteral("xTM000000030014;"),
+                             QStringLiteral("ME0069.0030;"), QStringLiteral("TM00KS021;")};
     TxMeter meter;
     // Outside a carrier the meter's frames still go nowhere else.
     QCOMPARE(SplitOffMeterFrames(frames, meter), others);

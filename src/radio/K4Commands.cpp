@@ -58,7 +58,8 @@ QString BandName(const QString &band)
 
 QString ModeName(const QString &mode)
 {
-    static const char *const names[] = {"", "LSB", "USB", "CW", "FM", "AM", "DATA", "CW-R", "", "DATA-R"};
+    static const char *const names[] = {"",   "LSB",  "USB",  "CW", "FM",
+                                        "AM", "DATA", "CW-R", "",   "DATA-R"};
     bool ok = false;
     const int n = mode.toInt(&ok);
     return ok && n >= 1 && n <= 9 && names[n][0] ? QLatin1String(names[n]) : mode;

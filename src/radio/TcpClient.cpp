@@ -125,8 +125,8 @@ void TcpClient::Disconnect()
 void TcpClient::closeLink()
 {
     // Queued behind every line written before, so those still go out first.
-    QMetaObject::invokeMethod(m_worker, [this] { m_worker->Close(); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this] { m_worker->Close(); }, Qt::BlockingQueuedConnection);
 }
 
 bool TcpClient::WriteLn(const QString &line, int keyedMs)

@@ -81,8 +81,9 @@ QList<BandStep> BandSteps(const RunSnapshot &checked, int band, const QString &c
 QList<BandStep> OnlyStops(QList<BandStep> steps, const QList<int> &stops);
 
 // Puts back what the run changed, as a band's wrap-up and a stopped run do: the meter data
-// off once the run turned it on, keyer speed, TUNE LP and VOX; with `wholeRun` then band, mode and VFO A, all three once any of them is
-// to be put back (a band change brings back that band's own mode and frequency).
+// off once the run turned it on, keyer speed, TUNE LP and VOX; with `wholeRun` then band, mode and
+// VFO A, all three once any of them is to be put back (a band change brings back that band's own
+// mode and frequency).
 QList<BandStep> RestoreSteps(const RadioFindings &found, bool wholeRun);
 
 // "DE" and the call sign, with a pause long enough for the radio to key it at the speed the

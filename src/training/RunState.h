@@ -65,13 +65,13 @@ struct RunState : PaceFlags, RadioFindings
     int pbPosition = 0;    // segments started in this run
     int pbMax = 0;         // segments planned
     bool RunOnce = false;  // a band was started in this program run
-    QString OldSerialNum; // serial number or address of the last connection attempt
-    QString PreferredDir; // folder of the settings file
-    QString LastCommand;  // the query whose reply is awaited
-    QString RadioOutput;  // decoded text of the last reply
-    QString PendingReply; // radio output not yet ended by ";"
-    RunSnapshot Checked;  // the values the run in progress checked
-    QList<int> Bands;     // its band-plan rows, in order, as checked when it started
+    QString OldSerialNum;  // serial number or address of the last connection attempt
+    QString PreferredDir;  // folder of the settings file
+    QString LastCommand;   // the query whose reply is awaited
+    QString RadioOutput;   // decoded text of the last reply
+    QString PendingReply;  // radio output not yet ended by ";"
+    RunSnapshot Checked;   // the values the run in progress checked
+    QList<int> Bands;      // its band-plan rows, in order, as checked when it started
     // A retrain's stops by band-plan row, each by its number in the band (from 1); empty
     // for a run of whole bands.
     QMap<int, QList<int>> RetrainStops;

@@ -13,8 +13,8 @@ void ValueReads::Asked(const QString &query)
     m_reads.append({query, State::Open});
 }
 
-QString ValueReads::Take(const QStringList &frames, const QString &awaited,
-                         SavedRadioValues &saved, bool &answered)
+QString ValueReads::Take(const QStringList &frames, const QString &awaited, SavedRadioValues &saved,
+                         bool &answered)
 {
     answered = false;
     QString text;

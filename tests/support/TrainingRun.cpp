@@ -24,7 +24,8 @@ QString lastLogCommand(TForm1 *form)
 {
     const QStringList lines = form->RichEdit1->toPlainText().split(QLatin1Char('\n'));
     for (qsizetype k = lines.size() - 1; k >= 0; --k) {
-        if (lines[k].contains(QLatin1Char('\t')) && !lines[k].startsWith(QStringLiteral("  Reply:")))
+        if (lines[k].contains(QLatin1Char('\t')) &&
+            !lines[k].startsWith(QStringLiteral("  Reply:")))
             return lines[k].mid(2);
     }
     return {};

@@ -34,10 +34,11 @@ class TReportForm;
 // while this thread is held. A training run is one click handler (TuneBtnClick, or the
 // report window's TrainUnmatchedClick, both through Train) that runs for minutes; it stays
 // responsive because every pause is a Delay that processes events, so the reply-watch
-// timers, the log's Escape and space keys and the menu run nested inside it. The run state lives in `st`, one struct, so a new window starts clean; the
-// run's life is one state in it (RunLife), and the run has one end, in the handler that
-// started it (EndRun): an abort, a lost link or a close only stop the radio and set that
-// state, and the walk over the band's steps leaves at its next step.
+// timers, the log's Escape and space keys and the menu run nested inside it. The run state lives in
+// `st`, one struct, so a new window starts clean; the run's life is one state in it (RunLife), and
+// the run has one end, in the handler that started it (EndRun): an abort, a lost link or a close
+// only stop the radio and set that state, and the walk over the band's steps leaves at its next
+// step.
 //
 // The controls and their layout live in the form file Unit1.ui; the band and stop steps a
 // run walks are data (training/BandSteps.h). Where the members are defined:
@@ -67,7 +68,7 @@ public:
     QTimer Loading;
     QTimer Watching;
     QTimer StopWatching;
-    QTimer CountDown; // refreshes the time left during a run
+    QTimer CountDown;  // refreshes the time left during a run
     QTimer MeterWatch; // takes the meter's frames while a carrier is on
     TcpClient Client1;
     std::unique_ptr<TaskbarProgress> WinTaskbar1;
@@ -239,8 +240,7 @@ private:
     // The run: the checks and questions, the window's set-up, the reads before the first
     // band, then every band of `bands`, each with only its stops in `retrainStops` where it
     // is listed there. Its one end is EndRun.
-    void Train(const QList<int> &bands, const QMap<int, QList<int>> &retrainStops,
-               bool stepByStep);
+    void Train(const QList<int> &bands, const QMap<int, QList<int>> &retrainStops, bool stepByStep);
     // The one end of every run, in the handler that started it: the window back to idle.
     void EndRun();
     // Walks the band's steps (see BandSteps) until they are done or the run stops.
@@ -296,7 +296,7 @@ private:
     ValueReads m_reads;             // which answers to the run's queries still count
     QList<QCheckBox *> m_bandBoxes; // CheckBox1 to CheckBox11, band-plan rows 1 to 11
     TxMeter m_meter;
-    int m_meterStop = -1; // the report's stop whose carrier the meter reads
+    int m_meterStop = -1;         // the report's stop whose carrier the meter reads
     bool m_reportUnsaved = false; // a stop recorded, its file not yet written
     int m_swrThresholdTenths = DefaultSwrThresholdTenths;
 };

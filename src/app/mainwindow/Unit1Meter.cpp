@@ -64,8 +64,7 @@ void TForm1::SavePendingReport()
     m_reportUnsaved = false;
     QString error;
     if (!SaveSwrReport(ReportPath, LastReport, &error))
-        LogAppendLine(QStringLiteral("  The SWR report was not saved: ") + error,
-                      LogColor::Notice);
+        LogAppendLine(QStringLiteral("  The SWR report was not saved: ") + error, LogColor::Notice);
     // A window left open follows the run stop by stop, a retrain's rows included.
     if (ReportForm && ReportForm->isVisible())
         ReportForm->ShowReport(LastReport);

@@ -297,7 +297,8 @@ void TForm1::TrainBand(int band, bool stepByStep)
         return;
     }
 
-    BandLabel->setText(QStringLiteral("Band: ") + QLatin1String(frequency[static_cast<std::size_t>(band - 1)].band));
+    BandLabel->setText(QStringLiteral("Band: ") +
+                       QLatin1String(frequency[static_cast<std::size_t>(band - 1)].band));
     // Their answers count until now, the step-by-step question included; not later: a
     // band change brings back that band's mode and frequency, which the radio may report.
     DecideRead(BandQuery);
