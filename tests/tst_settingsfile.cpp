@@ -112,7 +112,8 @@ void TestSettingsFile::read_data()
         << QStringList{QStringLiteral("K1ABC"), QStringLiteral("\u00e9"), e, e, e};
     // Only the file's first three bytes can be its byte-order mark; later, U+FEFF is a value's.
     QTest::newRow("UTF-8, BOM at a line's start")
-        << QByteArray("\xEF\xBB\xBFA\r\n\xEF\xBB\xBF\xEF\xBB\xBF\r\n")
+        << QByteArray("\xEF\xBB\xBF"
+                      "A\r\n\xEF\xBB\xBF\xEF\xBB\xBF\r\n")
         << QStringList{QStringLiteral("A"), QStringLiteral("\ufeff\ufeff"), e, e, e};
     QTest::newRow("Windows-1252") << QByteArray("F\xE9\r\n\x80\r\n")
                                   << QStringList{QStringLiteral("F\u00e9"),
