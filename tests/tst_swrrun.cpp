@@ -158,6 +158,10 @@ void SwrRunTest::radioWithoutMeterGivesNoReading()
     Run run(options);
     QVERIFY(run.connectAndForget());
     run.check({5});
+    // A frame of the first carrier that arrives once it is over, as one sent just before the
+    // radio took the stop-transmit line does: it belongs to no stop, least of all the next.
+    WhenLogShows(run.form(), QStringLiteral("Sending ID."),
+                 [&] { run.w.radio.send(QByteArrayLiteral("TM000000010011;")); });
     run.form()->TuneBtnClick(run.form()->TuneBtn);
 
     QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
@@ -268,8 +272,9 @@ void SwrRunTest::retrainVisitsOnlyTheUnmatchedStop()
             marked << mark.index;
     }
     QCOMPARE(marked, QList<int>{2});
-    QVERIFY(
-        csvRows(form->LastReport).at(2).startsWith(QLatin1String("17m,18.110,high SWR,3.2,3.2,")));
+    const QString unmatchedRow = csvRows(form->LastReport).at(2);
+    QVERIFY2(unmatchedRow.startsWith(QLatin1String("17m,18.110,high SWR,3.2,3.2,")),
+             qPrintable(unmatchedRow));
     QVERIFY(window->RetrainBtn->isEnabled());
 
     const SwrReport before = form->LastReport;

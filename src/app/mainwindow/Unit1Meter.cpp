@@ -22,6 +22,11 @@ void TForm1::LoadSwrFiles()
 
 void TForm1::OpenMeter(int stopIndex)
 {
+    // Frames the radio sent before it took the last carrier's stop line can arrive after the
+    // meter closed on that carrier; taken now, while it is closed, they count for no stop,
+    // where read after it opened they would count for this one.
+    if (!st.TestMode && Client1.Connected())
+        TakeRadioOutput();
     m_meterStop = stopIndex;
     m_meter.Open();
     // Taken as they come, so a long carrier's frames never fill the link's input.
