@@ -1,18 +1,12 @@
 #include "radio/LinkWorker.h"
 
 #include "radio/K4Commands.h"
-#include "util/WineTimerWake.h"
 
 #include <QMutexLocker>
 #include <QTcpSocket>
 
 LinkWorker::LinkWorker(QObject *parent) : QObject(parent), m_deadline(this), m_closeWatch(this)
 {
-    connect(&m_closeWatch, &QTimer::timeout, this, [this] {
-        // Looks at the socket directly: reading it finds a close Wine did not report.
-        if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
-            m_socket->waitForReadyRead(0);
-    });
     m_deadline.setSingleShot(true);
     m_deadline.setTimerType(Qt::PreciseTimer);
     connect(&m_deadline, &QTimer::timeout, this, &LinkWorker::onDeadline);
@@ -48,10 +42,7 @@ bool LinkWorker::Open(const QHostAddress &address, quint16 port, int timeoutMs,
     connect(m_socket, &QTcpSocket::readyRead, this, &LinkWorker::readArrived);
     connect(m_socket, &QTcpSocket::disconnected, this, &LinkWorker::onDisconnected);
     m_closed = false;
-    // Under Wine, Qt's Windows socket engine is not always told that the radio closed or
-    // reset the link: the lost link would go unnoticed until the next write.
-    if (RunningUnderWine())
-        m_closeWatch.start(50);
+    m_closeWatch.Watch(m_socket);
     return true;
 }
 
@@ -78,7 +69,7 @@ void LinkWorker::onDisconnected()
 
 void LinkWorker::markClosed()
 {
-    m_closeWatch.stop();
+    m_closeWatch.Stop();
     m_deadline.stop();
     m_guard.Clear();
     if (!m_closed.exchange(true))
@@ -127,7 +118,7 @@ void LinkWorker::onDeadline()
 
 void LinkWorker::Close()
 {
-    m_closeWatch.stop();
+    m_closeWatch.Stop();
     m_deadline.stop();
     m_guard.Clear();
     m_closed = true;

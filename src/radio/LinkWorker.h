@@ -2,6 +2,7 @@
 
 #include "radio/BoundedInput.h"
 #include "radio/TransmitGuard.h"
+#include "util/WineCloseWatch.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -61,7 +62,7 @@ private:
 
     QTcpSocket *m_socket = nullptr;
     QTimer m_deadline;
-    QTimer m_closeWatch; // under Wine only: see Open
+    WineCloseWatch m_closeWatch;
     QElapsedTimer m_clock;
     TransmitGuard m_guard;
 

@@ -1,7 +1,5 @@
 #include "Simulator.h"
 
-#include "util/WineTimerWake.h"
-
 #include <QMutexLocker>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -68,11 +66,6 @@ Simulator::Simulator(const Options &options, QObject *parent)
             queue(m_options.unsolicited, 0);
     });
     connect(m_server, &QTcpServer::newConnection, this, &Simulator::onNewConnection);
-    connect(&m_closeWatch, &QTimer::timeout, this, [this] {
-        // Looks at the socket directly: reading it finds a close Wine did not report.
-        if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
-            m_socket->waitForReadyRead(0);
-    });
 }
 
 Simulator::~Simulator() = default;
@@ -156,10 +149,8 @@ void Simulator::onNewConnection()
         if (s->bytesAvailable() > 0)
             onReadyRead();
     }
-    // Under Wine, Qt's Windows socket engine is not always told that the client closed
-    // the link, and a radio that never notices would keep a closed client forever.
-    if (RunningUnderWine() && !m_closeWatch.isActive())
-        m_closeWatch.start(50);
+    // A radio that never noticed a close Wine kept from it would keep a closed client forever.
+    m_closeWatch.Watch(m_socket);
 }
 
 void Simulator::onReadyRead()

@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "RadioState.h"
 #include "Tuner.h"
+#include "util/WineCloseWatch.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -144,7 +145,7 @@ private:
     QTimer m_carrierTimer;
     QTimer m_unsolicitedTimer;
     QTimer m_meterTimer;
-    QTimer m_closeWatch; // under Wine only: see onNewConnection
+    WineCloseWatch m_closeWatch;
     Tuner m_tuner;
     QRandomGenerator m_random{4}; // a fixed seed: every run sends at the same pace
     int m_carrierSegmentKHz = 0;
