@@ -2,7 +2,7 @@
 # build into the given folder. Sourced, not run.
 
 QUILLMERE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-QUILLMERE_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev dbus-daemon)
+QUILLMERE_PACKAGES=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev dbus-daemon ccache)
 # Building the .deb (dpkg-shlibdeps and dpkg-buildflags; file, which CPack uses to find the
 # programs whose libraries become dependencies), and checking it.
 QUILLMERE_PACKAGING_PACKAGES=(dpkg-dev file)
@@ -46,10 +46,26 @@ install_missing_packages() {
             ${QUILLMERE_APT_OPTIONS:-} "${missing[@]}"
 }
 
+# The compiler cache, beside the Windows Qt in the same cache root: every build compiles
+# through it (CMakeLists.txt finds ccache), so a second build on the machine recompiles only
+# what changed. Qt's precompiled headers are cacheable only with this sloppiness.
+QUILLMERE_CACHE_ROOT=${QUILLMERE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillmere}
+use_ccache() {
+    export CCACHE_DIR="$QUILLMERE_CACHE_ROOT/ccache"
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+    # Paths relative to the checkout's parent and no working folder in the hash: another
+    # clone of the project (CI's, a second work tree) finds what this one compiled.
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$QUILLMERE_ROOT")}
+    export CCACHE_NOHASHDIR=1
+    mkdir -p "$CCACHE_DIR"
+}
+
 # build_quillmere BUILD_DIR [extra cmake arguments...]
 build_quillmere() {
     local dir=$1
     shift
+    use_ccache
     cmake -S "$QUILLMERE_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
         cmake --build "$dir" --parallel "$(nproc)"
 }
