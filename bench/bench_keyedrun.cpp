@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -48,13 +49,13 @@ Measured measureRun(const QStringList &simulatorOptions, int seconds)
     }
     TForm1 form;
     // The benchmark's own folder, never the operator's report.
-    form.ReportPath = QDir::current().filePath(QStringLiteral("LastSwrReport.json"));
+    form.Training().ReportPath = QDir::current().filePath(QStringLiteral("LastSwrReport.json"));
     form.show();
-    form.CallSign->setText(QStringLiteral("N0CALL"));
-    form.Watts->setText(QStringLiteral("30"));
-    form.Seconds->setText(QString::number(seconds));
-    form.CWspeed->setText(QStringLiteral("24"));
-    form.SerialNumber->setText(QStringLiteral("127.0.0.1"));
+    form.Controls().CallSign->setText(QStringLiteral("N0CALL"));
+    form.Controls().Watts->setText(QStringLiteral("30"));
+    form.Controls().Seconds->setText(QString::number(seconds));
+    form.Controls().CWspeed->setText(QStringLiteral("24"));
+    form.Controls().SerialNumber->setText(QStringLiteral("127.0.0.1"));
     form.Client1.Port = sim.port;
     form.AttemptConnection();
     if (!form.Client1.Connected()) {
@@ -75,7 +76,7 @@ Measured measureRun(const QStringList &simulatorOptions, int seconds)
             result.keyedSeconds += static_cast<double>(keyedClock.elapsed()) / 1000.0;
             keyedCpuFrom = -1;
         }
-        if (ms == form.st.Checked.seconds * 1000) {
+        if (ms == form.Training().st.Checked.seconds * 1000) {
             keyedClock.start();
             keyedCpuFrom = cpuMilliseconds();
         }
@@ -83,12 +84,18 @@ Measured measureRun(const QStringList &simulatorOptions, int seconds)
     QElapsedTimer runClock;
     runClock.start();
     const double runCpuFrom = cpuMilliseconds();
-    form.TuneBtnClick(form.TuneBtn);
+    form.TuneBtnClick(form.Controls().TuneBtn);
+    // The run takes its steps from the event loop.
+    QEventLoop untilEnded;
+    QObject::connect(&form, &TForm1::ReturningToIdle, &untilEnded, &QEventLoop::quit,
+                     Qt::QueuedConnection);
+    if (form.Running())
+        untilEnded.exec();
     result.runCpuMs = cpuMilliseconds() - runCpuFrom;
     result.runSeconds = static_cast<double>(runClock.elapsed()) / 1000.0;
     SetDelayObserverForTests({});
 
-    for (const StopRecord &stop : std::as_const(form.LastReport.stops))
+    for (const StopRecord &stop : std::as_const(form.Training().LastReport.stops))
         result.frames += stop.readings;
     form.Client1.Disconnect();
     result.ok = result.keyedSeconds > 0;

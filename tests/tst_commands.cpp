@@ -62,7 +62,7 @@ void CommandsTest::sendMessageLogsAndSends()
     QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
     w.radio.clear();
 
-    w.form->SendMessage(description, macro, 500);
+    w.form->Training().SendMessage(description, macro, 500);
     QVERIFY(w.log().split(QLatin1Char('\n')).contains(logLine));
     QTRY_COMPARE_WITH_TIMEOUT(w.radio.received(), wire, 5000);
 }
@@ -72,14 +72,14 @@ void CommandsTest::trainingStepOffersTheSpaceBar()
     DialogRecorder dialogs;
     WindowUnderTest w;
     QVERIFY(w.connect());
-    w.form->SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU0;"), 10);
-    QVERIFY(w.form->st.AllowForceNext);
+    w.form->Training().SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU0;"), 10);
+    QVERIFY(w.form->Training().st.AllowForceNext);
     QVERIFY(w.log().endsWith(QStringLiteral(
         "  Training tuner...\tTU0;\n  Press Spacebar to stop training this segment & move to "
         "next frequency.\n")));
 
-    w.form->SendMessage(QStringLiteral("End transmit."), QStringLiteral("TU0;"), 10);
-    QVERIFY(!w.form->st.AllowForceNext);
+    w.form->Training().SendMessage(QStringLiteral("End transmit."), QStringLiteral("TU0;"), 10);
+    QVERIFY(!w.form->Training().st.AllowForceNext);
 }
 
 void CommandsTest::quitMakesSendMessageDoNothing()
@@ -91,10 +91,11 @@ void CommandsTest::quitMakesSendMessageDoNothing()
     const QString before = w.log();
     w.radio.clear();
 
-    w.form->st.Quit = true;
+    w.form->Training().st.Quit = true;
     QElapsedTimer clock;
     clock.start();
-    w.form->SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU2;"), 600000);
+    w.form->Training().SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU2;"),
+                                   600000);
     QVERIFY(clock.elapsed() < 60000); // a real wait would take ten minutes
     QCOMPARE(w.log(), before);
     // Once the radio has seen the link close, it has read all that was written before.
@@ -110,11 +111,12 @@ void CommandsTest::dryRunSendsNothingAndShortensWaits()
     QVERIFY(w.connect());
     QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
     w.radio.clear();
-    w.form->st.TestMode = true;
+    w.form->Training().st.TestMode = true;
 
     QElapsedTimer clock;
     clock.start();
-    w.form->SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU2;"), 600000);
+    w.form->Training().SendMessage(QStringLiteral("Training tuner..."), QStringLiteral("TU2;"),
+                                   600000);
     QVERIFY(clock.elapsed() < 60000); // 600 ms in a dry run, ten minutes otherwise
     QVERIFY(w.log().contains(QStringLiteral("  Training tuner...\tTU2;")));
     w.form->Client1.Disconnect();

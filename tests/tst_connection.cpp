@@ -124,8 +124,8 @@ void ConnectionTest::refusedAddressConnectsNowhere()
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.form->Loading.stop(); // whatever a settings file here names is not this test's
     }
-    w.form->CallSign->setText(QStringLiteral("K1ABC"));
-    w.form->SerialNumber->setText(typed);
+    w.form->Controls().CallSign->setText(QStringLiteral("K1ABC"));
+    w.form->Controls().SerialNumber->setText(typed);
 
     RealDialogAnswerer dialogs;
     w.form->ConnectBtnClick();
@@ -148,26 +148,26 @@ void ConnectionTest::connectAndDisconnect()
     DialogRecorder dialogs;
     WindowUnderTest w;
     TForm1 *form = w.form.get();
-    form->CallSign->setText(QStringLiteral("K1ABC"));
+    form->Controls().CallSign->setText(QStringLiteral("K1ABC"));
 
     QVERIFY(w.connect());
-    QCOMPARE(form->StatusLight->BrushColor(), TForm1::StatusGreen);
+    QCOMPARE(form->Controls().StatusLight->BrushColor(), TForm1::StatusGreen);
     QVERIFY(w.log().split(QLatin1Char('\n')).contains(QStringLiteral("  Connected.")));
-    QVERIFY(!form->ConnectBtn->isEnabled());
+    QVERIFY(!form->Controls().ConnectBtn->isEnabled());
     QVERIFY(allBandBoxesEnabled(form, true));
     QTRY_COMPARE_WITH_TIMEOUT(w.radio.clientCount(), 1, 5000);
 
     // Leaving the field unchanged keeps the link; a changed address drops it.
     form->SerialNumberExit();
     QVERIFY(form->Client1.Connected());
-    QVERIFY(!form->ConnectBtn->isEnabled());
+    QVERIFY(!form->Controls().ConnectBtn->isEnabled());
 
-    form->SerialNumber->setText(QStringLiteral("127.0.0.2"));
+    form->Controls().SerialNumber->setText(QStringLiteral("127.0.0.2"));
     form->SerialNumberExit();
     QVERIFY(!form->Client1.Connected());
-    QCOMPARE(form->StatusLight->BrushColor(), TForm1::StatusRed);
+    QCOMPARE(form->Controls().StatusLight->BrushColor(), TForm1::StatusRed);
     QCOMPARE(w.log().count(QStringLiteral("  Disconnected.")), 1);
-    QVERIFY(form->ConnectBtn->isEnabled());
+    QVERIFY(form->Controls().ConnectBtn->isEnabled());
     QVERIFY(dialogs.shown.isEmpty());
 }
 
@@ -195,12 +195,12 @@ void ConnectionTest::failedConnectionShowsOneWarning()
     w.form->Client1.Port = probe.serverPort();
     probe.close();
 
-    w.form->SerialNumber->setText(serial);
+    w.form->Controls().SerialNumber->setText(serial);
     w.form->AttemptConnection();
     QCOMPARE(dialogs.texts(), QStringList{kConnectFailed});
     QCOMPARE(dialogs.shown.first().kind, DlgType::Warning);
     QCOMPARE(dialogs.shown.first().buttons, QStringList{QStringLiteral("OK")});
-    QCOMPARE(w.form->StatusLight->BrushColor(), TForm1::StatusRed);
+    QCOMPARE(w.form->Controls().StatusLight->BrushColor(), TForm1::StatusRed);
     QVERIFY(!w.log().contains(QStringLiteral("Connected.")));
     QCOMPARE(w.log().split(QLatin1Char('\n')).filter(QStringLiteral("Could not connect")),
              QStringList{line});
@@ -232,12 +232,12 @@ void ConnectionTest::connectButtonNeedsCallSign()
 {
     DialogRecorder dialogs;
     WindowUnderTest w;
-    w.form->SerialNumber->setText(QStringLiteral("127.0.0.1"));
+    w.form->Controls().SerialNumber->setText(QStringLiteral("127.0.0.1"));
     w.form->ConnectBtnClick();
     QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Please enter Call Sign first.")});
     QVERIFY(!w.form->Client1.Connected());
 
-    w.form->CallSign->setText(QStringLiteral("K1ABC"));
+    w.form->Controls().CallSign->setText(QStringLiteral("K1ABC"));
     w.form->ConnectBtnClick();
     QVERIFY(w.form->Client1.Connected());
 }
@@ -247,10 +247,10 @@ void ConnectionTest::emptySerialOnlyDropsTheLink()
     DialogRecorder dialogs;
     WindowUnderTest w;
     QVERIFY(w.connect());
-    w.form->SerialNumber->clear();
+    w.form->Controls().SerialNumber->clear();
     w.form->AttemptConnection();
     QVERIFY(!w.form->Client1.Connected());
-    QCOMPARE(w.form->StatusLight->BrushColor(), TForm1::StatusRed);
+    QCOMPARE(w.form->Controls().StatusLight->BrushColor(), TForm1::StatusRed);
     QVERIFY(dialogs.shown.isEmpty());
 }
 
@@ -262,10 +262,11 @@ void ConnectionTest::radioClosingTheLinkIsShown()
     QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
     w.radio.dropClient();
     // Found closed by the socket's own notice, or at the latest by the next write.
-    QTRY_COMPARE_WITH_TIMEOUT(w.form->StatusLight->BrushColor(), TForm1::StatusRed, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.form->Controls().StatusLight->BrushColor(), TForm1::StatusRed,
+                              5000);
     QVERIFY(!w.form->Client1.WriteLn(QStringLiteral("KS;")));
     QCOMPARE(w.log().count(QStringLiteral("  Disconnected.")), 1);
-    QVERIFY(w.form->ConnectBtn->isEnabled());
+    QVERIFY(w.form->Controls().ConnectBtn->isEnabled());
     QVERIFY(dialogs.shown.isEmpty());
 }
 

@@ -80,17 +80,17 @@ QPalette lightPalette()
 // The colour the log's text of meaning `tone` is drawn in.
 QColor logTextColor(TForm1 &form, LogColor tone)
 {
-    form.RichEdit1->clear();
+    form.Controls().RichEdit1->clear();
     form.LogInsert(QStringLiteral("x"), tone);
-    const QTextBlock block = form.RichEdit1->document()->firstBlock();
+    const QTextBlock block = form.Controls().RichEdit1->document()->firstBlock();
     return block.begin().fragment().charFormat().foreground().color();
 }
 
 // The log's background as drawn on the screen, away from any text.
 QColor logBackgroundAsDrawn(TForm1 &form)
 {
-    form.RichEdit1->clear();
-    const QImage image = form.RichEdit1->viewport()->grab().toImage();
+    form.Controls().RichEdit1->clear();
+    const QImage image = form.Controls().RichEdit1->viewport()->grab().toImage();
     return image.pixelColor(image.width() - 3, image.height() - 3);
 }
 
@@ -221,8 +221,9 @@ void DesktopTest::contrast()
         QCOMPARE(background, form.LogBackground());
     } else if (what.startsWith(QLatin1String("percentage"))) {
         text = form.ProgressBarLabel->palette().color(QPalette::WindowText);
-        background = what.endsWith(QLatin1String("track")) ? form.ProgressBarBkg->BrushColor()
-                                                           : form.ProgressBar->BrushColor();
+        background = what.endsWith(QLatin1String("track"))
+                         ? form.Controls().ProgressBarBkg->BrushColor()
+                         : form.ProgressBar->BrushColor();
     } else if (what.startsWith(QLatin1String("Help warning"))) {
         // The guide's red section, as the Help window draws it in this theme.
         THelpForm help;
@@ -240,16 +241,16 @@ void DesktopTest::contrast()
     } else if (what.startsWith(QLatin1String("connection light"))) {
         if (what.endsWith(QLatin1String("on")))
             form.Client1Connected(); // as a connection shows it
-        text = form.StatusLight->BrushColor();
-        const QWidget *panel = form.StatusLight->parentWidget();
+        text = form.Controls().StatusLight->BrushColor();
+        const QWidget *panel = form.Controls().StatusLight->parentWidget();
         background = panel->palette().color(panel->backgroundRole());
         minimum = 3.0; // a mark, not text
     } else if (what == QLatin1String("Esc hint")) {
-        text = form.ESClabel->palette().color(QPalette::WindowText);
-        background = form.Panel5->palette().color(QPalette::Window);
+        text = form.Controls().ESClabel->palette().color(QPalette::WindowText);
+        background = form.Controls().Panel5->palette().color(QPalette::Window);
     } else {
-        text = form.StopBtn->palette().color(QPalette::ButtonText);
-        background = form.StopBtn->palette().color(QPalette::Button);
+        text = form.Controls().StopBtn->palette().color(QPalette::ButtonText);
+        background = form.Controls().StopBtn->palette().color(QPalette::Button);
     }
     const double ratio = ContrastRatio(text, background);
     QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2: %3:1")
@@ -288,7 +289,8 @@ void DesktopTest::fitsASmallScreenAt125Percent()
     // And it shrinks that far, with nothing forced wider or taller.
     form.resize(form.minimumSizeHint());
     QCOMPARE(form.size(), form.minimumSizeHint());
-    QVERIFY(form.RichEdit1->height() >= 3 * form.RichEdit1->fontMetrics().lineSpacing());
+    QVERIFY(form.Controls().RichEdit1->height() >=
+            3 * form.Controls().RichEdit1->fontMetrics().lineSpacing());
 }
 
 void DesktopTest::growingGivesTheLogTheRoom()
@@ -298,23 +300,23 @@ void DesktopTest::growingGivesTheLogTheRoom()
     form.show();
     form.resize(form.minimumSizeHint());
     QApplication::processEvents();
-    const QSize log = form.RichEdit1->size();
-    const int fieldWidth = form.Watts->width();
-    const int trackWidth = form.ProgressBarBkg->width();
+    const QSize log = form.Controls().RichEdit1->size();
+    const int fieldWidth = form.Controls().Watts->width();
+    const int trackWidth = form.Controls().ProgressBarBkg->width();
 
     form.resize(form.size() + QSize(300, 200));
     QApplication::processEvents();
-    QCOMPARE(form.RichEdit1->height(), log.height() + 200);
-    QVERIFY(form.RichEdit1->width() > log.width());
+    QCOMPARE(form.Controls().RichEdit1->height(), log.height() + 200);
+    QVERIFY(form.Controls().RichEdit1->width() > log.width());
     // Numeric fields keep a width for three digits.
-    QCOMPARE(form.Watts->width(), fieldWidth);
-    QVERIFY(form.Watts->width() >
-            form.Watts->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+    QCOMPARE(form.Controls().Watts->width(), fieldWidth);
+    QVERIFY(form.Controls().Watts->width() >
+            form.Controls().Watts->fontMetrics().horizontalAdvance(QStringLiteral("000")));
     // The progress track widens and its fill and percentage stay on it.
-    QVERIFY(form.ProgressBarBkg->width() > trackWidth);
-    form.ProgressBarBkg->SetProgress(1, 2);
-    QCOMPARE(form.ProgressBarLabel->geometry(), form.ProgressBarBkg->rect());
-    QVERIFY(qAbs(2 * form.ProgressBar->width() - form.ProgressBarBkg->width()) <= 1);
+    QVERIFY(form.Controls().ProgressBarBkg->width() > trackWidth);
+    form.Controls().ProgressBarBkg->SetProgress(1, 2);
+    QCOMPARE(form.ProgressBarLabel->geometry(), form.Controls().ProgressBarBkg->rect());
+    QVERIFY(qAbs(2 * form.ProgressBar->width() - form.Controls().ProgressBarBkg->width()) <= 1);
 }
 
 void DesktopTest::labelsAreBuddies_data()
@@ -352,7 +354,8 @@ void DesktopTest::labelsAreBuddies()
 void DesktopTest::spinFieldsAndProgressReportValues()
 {
     TForm1 form;
-    for (SpinEdit *field : {form.Watts, form.Seconds, form.CWspeed}) {
+    for (SpinEdit *field :
+         {form.Controls().Watts, form.Controls().Seconds, form.Controls().CWspeed}) {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
         QCOMPARE(accessible->role(), QAccessible::SpinBox);
         QAccessibleValueInterface *value = accessible->valueInterface();
@@ -361,14 +364,15 @@ void DesktopTest::spinFieldsAndProgressReportValues()
         QCOMPARE(value->maximumValue().toInt(), field->MaxValue());
         QCOMPARE(value->currentValue().toInt(), field->Value());
     }
-    form.Seconds->setText(QStringLiteral("12"));
-    QAccessibleInterface *seconds = QAccessible::queryAccessibleInterface(form.Seconds);
+    form.Controls().Seconds->setText(QStringLiteral("12"));
+    QAccessibleInterface *seconds = QAccessible::queryAccessibleInterface(form.Controls().Seconds);
     QCOMPARE(seconds->valueInterface()->currentValue().toInt(), 12);
     QCOMPARE(seconds->text(QAccessible::Value), QStringLiteral("12"));
 
-    QAccessibleInterface *progress = QAccessible::queryAccessibleInterface(form.ProgressBarBkg);
+    QAccessibleInterface *progress =
+        QAccessible::queryAccessibleInterface(form.Controls().ProgressBarBkg);
     QCOMPARE(progress->role(), QAccessible::ProgressBar);
-    form.ProgressBarBkg->SetProgress(3, 7);
+    form.Controls().ProgressBarBkg->SetProgress(3, 7);
     QCOMPARE(progress->valueInterface()->currentValue().toInt(), 3);
     QCOMPARE(progress->valueInterface()->maximumValue().toInt(), 7);
     QCOMPARE(progress->text(QAccessible::Value), QStringLiteral("43%"));
@@ -379,23 +383,24 @@ void DesktopTest::connectionLightHasWords()
     DialogRecorder dialogs;
     WindowUnderTest w;
     TForm1 *form = w.form.get();
-    QAccessibleInterface *light = QAccessible::queryAccessibleInterface(form->StatusLight);
-    QCOMPARE(form->StatusText->text(), QStringLiteral("Not connected"));
+    QAccessibleInterface *light =
+        QAccessible::queryAccessibleInterface(form->Controls().StatusLight);
+    QCOMPARE(form->Controls().StatusText->text(), QStringLiteral("Not connected"));
     QCOMPARE(light->text(QAccessible::Name), QStringLiteral("Connection Status: Not connected"));
     QVERIFY(w.connect());
-    QCOMPARE(form->StatusText->text(), QStringLiteral("Connected"));
+    QCOMPARE(form->Controls().StatusText->text(), QStringLiteral("Connected"));
     QCOMPARE(light->text(QAccessible::Name), QStringLiteral("Connection Status: Connected"));
-    QCOMPARE(form->StatusLight->BrushColor(), TForm1::StatusGreen);
+    QCOMPARE(form->Controls().StatusLight->BrushColor(), TForm1::StatusGreen);
 }
 
 void DesktopTest::menuKeys()
 {
-    QCOMPARE(TForm1().Help1->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(TForm1().Controls().Help1->shortcut(), QKeySequence(Qt::Key_F1));
     DialogRecorder dialogs;
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QSignalSpy closing(form.Exit1, &QAction::triggered);
+    QSignalSpy closing(form.Controls().Exit1, &QAction::triggered);
     QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(closing.count(), 1);
     QVERIFY(form.Terminated());

@@ -87,9 +87,9 @@ void FieldsTest::callSignTidyUp()
     QFETCH(bool, warned);
     DialogRecorder dialogs;
     TForm1 form;
-    form.CallSign->setText(typed);
+    form.Controls().CallSign->setText(typed);
     form.CallSignExit();
-    QCOMPARE(form.CallSign->text(), field);
+    QCOMPARE(form.Controls().CallSign->text(), field);
     QCOMPARE(dialogs.texts(), warned ? QStringList{kNotValid} : QStringList{});
 }
 
@@ -97,16 +97,16 @@ void FieldsTest::callSignControlsBandBoxes()
 {
     DialogRecorder dialogs;
     WindowUnderTest w;
-    w.form->CallSign->setText(QStringLiteral("K1ABC"));
+    w.form->Controls().CallSign->setText(QStringLiteral("K1ABC"));
     QVERIFY(w.connect());
     w.form->EnableCheckBoxes(false);
 
-    w.form->CallSign->clear();
+    w.form->Controls().CallSign->clear();
     w.form->CallSignExit();
     QVERIFY(!w.form->CheckBox(1)->isEnabled());
     QCOMPARE(dialogs.texts(), QStringList{kNotValid});
 
-    w.form->CallSign->setText(QStringLiteral("k1abc"));
+    w.form->Controls().CallSign->setText(QStringLiteral("k1abc"));
     w.form->CallSignExit();
     for (int n = 1; n <= 11; ++n)
         QVERIFY(w.form->CheckBox(n)->isEnabled());
@@ -130,9 +130,9 @@ void FieldsTest::leavingTheCallSign()
     QFETCH(bool, checked);
     DialogRecorder dialogs;
     WindowUnderTest w;
-    w.form->CallSign->setText(QStringLiteral("K1"));
+    w.form->Controls().CallSign->setText(QStringLiteral("K1"));
     QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
-    QApplication::sendEvent(w.form->CallSign, &out);
+    QApplication::sendEvent(w.form->Controls().CallSign, &out);
     QCOMPARE(dialogs.count(kNotValid), checked ? 1 : 0);
 }
 
@@ -147,38 +147,38 @@ void FieldsTest::enterWalksThroughTheFields()
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form));
 
-    form->CallSign->setFocus();
-    QTest::keyClicks(form->CallSign, QStringLiteral("k1abc"));
-    QTest::keyClick(form->CallSign, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), form->SerialNumber);
-    QCOMPARE(form->CallSign->text(), QStringLiteral("K1ABC")); // tidied on the way out
+    form->Controls().CallSign->setFocus();
+    QTest::keyClicks(form->Controls().CallSign, QStringLiteral("k1abc"));
+    QTest::keyClick(form->Controls().CallSign, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form->Controls().SerialNumber);
+    QCOMPARE(form->Controls().CallSign->text(), QStringLiteral("K1ABC")); // tidied on the way out
 
     // Enter in the serial number moves on and connects, without "Test Connection".
-    QTest::keyClicks(form->SerialNumber, QStringLiteral("127.0.0.1"));
-    QTest::keyClick(form->SerialNumber, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), form->Watts);
+    QTest::keyClicks(form->Controls().SerialNumber, QStringLiteral("127.0.0.1"));
+    QTest::keyClick(form->Controls().SerialNumber, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form->Controls().Watts);
     QVERIFY(form->Client1.Connected());
 
-    QTest::keyClick(form->Watts, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), form->Seconds);
+    QTest::keyClick(form->Controls().Watts, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form->Controls().Seconds);
     // Connected: "Test Connection" is disabled, so Enter goes back to the call sign.
-    QTest::keyClick(form->Seconds, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), form->CallSign);
+    QTest::keyClick(form->Controls().Seconds, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form->Controls().CallSign);
 
     form->Client1.Disconnect(); // enables "Test Connection"
-    form->CWspeed->setFocus();
-    QTest::keyClick(form->CWspeed, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), form->ConnectBtn);
+    form->Controls().CWspeed->setFocus();
+    QTest::keyClick(form->Controls().CWspeed, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form->Controls().ConnectBtn);
 
     // With a band checked, Enter belongs to "Auto-Train Tuner": the walk stops.
     QVERIFY(w.connect());
     form->CheckBox(5)->setChecked(true);
     bool trainingStarted = false;
     dialogs.onDialog(QStringLiteral("AMP"), ModalResult::No, [&] { trainingStarted = true; });
-    form->Watts->setFocus();
-    QTest::keyClick(form->Watts, Qt::Key_Return);
+    form->Controls().Watts->setFocus();
+    QTest::keyClick(form->Controls().Watts, Qt::Key_Return);
     QVERIFY(trainingStarted);
-    QCOMPARE(QApplication::focusWidget(), form->Watts);
+    QCOMPARE(QApplication::focusWidget(), form->Controls().Watts);
     form->hide();
 }
 
@@ -234,18 +234,18 @@ void FieldsTest::notAValidCallSignReturnsTheFocus()
         form->show();
     }
     QVERIFY(QTest::qWaitForWindowActive(form));
-    form->CallSign->setFocus(Qt::MouseFocusReason);
+    form->Controls().CallSign->setFocus(Qt::MouseFocusReason);
 
     RealDialogAnswerer answerer;
-    QTest::keyClick(form->CallSign, Qt::Key_Tab); // leaves the empty call sign
+    QTest::keyClick(form->Controls().CallSign, Qt::Key_Tab); // leaves the empty call sign
     QCOMPARE(answerer.texts, QStringList{kNotValid});
     // The window system gives the window back its activation once the box is gone.
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    QCOMPARE(QApplication::focusWidget(), form->CallSign);
+    QCOMPARE(QApplication::focusWidget(), form->Controls().CallSign);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("k1abc"));
-    QCOMPARE(form->CallSign->text(), QStringLiteral("k1abc"));
-    QCOMPARE(form->SerialNumber->text(), QString());
+    QCOMPARE(form->Controls().CallSign->text(), QStringLiteral("k1abc"));
+    QCOMPARE(form->Controls().SerialNumber->text(), QString());
     form->hide();
 }
 
@@ -271,13 +271,13 @@ void FieldsTest::partlyReadFileIsKeptUntilAFieldChanges()
     w.form->show();
     w.form->Loading.stop();
     // The lines after the long one are there, and the operator is told once.
-    QCOMPARE(w.form->SerialNumber->text(), QStringLiteral("127.0.0.2"));
-    QCOMPARE(w.form->Seconds->text(), QStringLiteral("15"));
+    QCOMPARE(w.form->Controls().SerialNumber->text(), QStringLiteral("127.0.0.2"));
+    QCOMPARE(w.form->Controls().Seconds->text(), QStringLiteral("15"));
     QCOMPARE(w.log().count(QStringLiteral("could not be read whole")), 1);
 
     if (changed) {
-        w.form->Seconds->selectAll();
-        QTest::keyClicks(w.form->Seconds, QStringLiteral("20"));
+        w.form->Controls().Seconds->selectAll();
+        QTest::keyClicks(w.form->Controls().Seconds, QStringLiteral("20"));
     }
     w.form->close();
     QCOMPARE(readFile(file),
@@ -316,17 +316,17 @@ void FieldsTest::existingFileLoadsAndConnects()
     DialogRecorder dialogs;
     WindowUnderTest w;
     w.form->show();
-    QCOMPARE(w.form->CallSign->text(), QStringLiteral("K1ABC"));
-    QCOMPARE(w.form->SerialNumber->text(), QStringLiteral("127.0.0.1"));
-    QCOMPARE(w.form->Watts->text(), QStringLiteral("25"));
-    QCOMPARE(w.form->Seconds->text(), QStringLiteral("12"));
-    QCOMPARE(w.form->CWspeed->text(), QStringLiteral("20"));
+    QCOMPARE(w.form->Controls().CallSign->text(), QStringLiteral("K1ABC"));
+    QCOMPARE(w.form->Controls().SerialNumber->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(w.form->Controls().Watts->text(), QStringLiteral("25"));
+    QCOMPARE(w.form->Controls().Seconds->text(), QStringLiteral("12"));
+    QCOMPARE(w.form->Controls().CWspeed->text(), QStringLiteral("20"));
     QVERIFY(!w.form->Client1.Connected());
     QTRY_VERIFY_WITH_TIMEOUT(w.form->Client1.Connected(), 10000);
     QVERIFY(w.log().contains(QStringLiteral("  Connected.")));
 
     // Closing writes back whatever the fields hold.
-    w.form->Watts->setText(QStringLiteral("abc"));
+    w.form->Controls().Watts->setText(QStringLiteral("abc"));
     w.form->close();
     QCOMPARE(readFile(folder.filePath(QStringLiteral("Quillmere.ini"))),
              QByteArray("K1ABC\r\n127.0.0.1\r\nabc\r\n12\r\n20\r\n"));
@@ -341,10 +341,10 @@ void FieldsTest::missingLinesGiveEmptyFields()
     DialogRecorder dialogs;
     WindowUnderTest w;
     w.form->show();
-    QCOMPARE(w.form->CallSign->text(), QStringLiteral("K1ABC"));
-    QVERIFY(w.form->SerialNumber->text().isEmpty());
-    QVERIFY(w.form->Watts->text().isEmpty());
-    QVERIFY(w.form->CWspeed->text().isEmpty());
+    QCOMPARE(w.form->Controls().CallSign->text(), QStringLiteral("K1ABC"));
+    QVERIFY(w.form->Controls().SerialNumber->text().isEmpty());
+    QVERIFY(w.form->Controls().Watts->text().isEmpty());
+    QVERIFY(w.form->Controls().CWspeed->text().isEmpty());
     QVERIFY(w.form->Loading.isActive()); // the file existed: a connection is tried
     w.form->Loading.stop();
 }
@@ -403,12 +403,12 @@ void FieldsTest::lineBreakInAFieldKeepsEveryValue()
     DialogRecorder dialogs;
     TForm1 form;
     form.st.PreferredDir = folder.path();
-    form.CallSign->setText(QStringLiteral("K1ABC"));
-    form.SerialNumber->setText(QStringLiteral("127.0.0.1\r\n"));
-    form.Watts->setText(QStringLiteral("25"));
-    form.Seconds->setText(QStringLiteral("12"));
-    form.CWspeed->setText(QStringLiteral("20"));
-    QVERIFY(form.SerialNumber->text().contains(QLatin1Char('\n')));
+    form.Controls().CallSign->setText(QStringLiteral("K1ABC"));
+    form.Controls().SerialNumber->setText(QStringLiteral("127.0.0.1\r\n"));
+    form.Controls().Watts->setText(QStringLiteral("25"));
+    form.Controls().Seconds->setText(QStringLiteral("12"));
+    form.Controls().CWspeed->setText(QStringLiteral("20"));
+    QVERIFY(form.Controls().SerialNumber->text().contains(QLatin1Char('\n')));
     form.SaveSettings();
     QVERIFY(dialogs.shown.isEmpty());
     QCOMPARE(readFile(folder.filePath(QStringLiteral("Quillmere.ini"))),

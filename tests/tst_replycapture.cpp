@@ -51,13 +51,13 @@ void ReplyCaptureTest::answerIsDecoded()
     WindowUnderTest w(options, 1);
     QVERIFY(w.connect());
 
-    w.form->GetRadioResponse(QStringLiteral("Requesting CW keyer speed."), QStringLiteral("KS;"),
-                             500);
-    QCOMPARE(w.form->st.OldKeyerSpeed, QStringLiteral("20"));
+    w.form->Training().GetRadioResponse(QStringLiteral("Requesting CW keyer speed."),
+                                        QStringLiteral("KS;"), 500);
+    QCOMPARE(w.form->Training().st.OldKeyerSpeed, QStringLiteral("20"));
     QCOMPARE(w.log().count(QStringLiteral("  Reply: \t")), 1);
     QVERIFY(w.log().contains(QStringLiteral("  Reply: \t") + reply + QLatin1Char('\n')));
     // The answer was taken: both watches end.
-    QVERIFY(!w.form->Watching.isActive());
+    QVERIFY(!w.form->Training().AwaitingAnswer());
     QVERIFY(!w.form->StopWatching.isActive());
     QVERIFY(dialogs.shown.isEmpty());
 }
@@ -69,10 +69,10 @@ void ReplyCaptureTest::noAnswerKeepsTheOldValue()
     DialogRecorder dialogs;
     WindowUnderTest w(options, 1);
     QVERIFY(w.connect());
-    w.form->st.OldTuneLP = QStringLiteral("25");
-    w.form->GetRadioResponse(QStringLiteral("Requesting TUNE LP level."), QStringLiteral("ME0069;"),
-                             500);
-    QCOMPARE(w.form->st.OldTuneLP, QStringLiteral("25"));
+    w.form->Training().st.OldTuneLP = QStringLiteral("25");
+    w.form->Training().GetRadioResponse(QStringLiteral("Requesting TUNE LP level."),
+                                        QStringLiteral("ME0069;"), 500);
+    QCOMPARE(w.form->Training().st.OldTuneLP, QStringLiteral("25"));
     QVERIFY(!w.log().contains(QStringLiteral("Reply:")));
     QVERIFY(dialogs.shown.isEmpty());
 }
@@ -86,13 +86,13 @@ void ReplyCaptureTest::linkThatDropsIsReportedOnce()
     QVERIFY(w.connect());
     QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
     QTimer::singleShot(50, [&] { w.radio.dropClient(); });
-    w.form->GetRadioResponse(QStringLiteral("Requesting VOX setting."), QStringLiteral("VXC;"),
-                             500);
+    w.form->Training().GetRadioResponse(QStringLiteral("Requesting VOX setting."),
+                                        QStringLiteral("VXC;"), 500);
     QTest::qWait(2 * watchLimit); // the slow watch would repeat the error here
     QCOMPARE(dialogs.texts(), QStringList{kLinkLost});
     QCOMPARE(w.log().count(QStringLiteral("  Disconnected.")), 1);
-    QCOMPARE(w.form->StatusLight->BrushColor(), TForm1::StatusRed);
-    QVERIFY(!w.form->Watching.isActive() && !w.form->StopWatching.isActive());
+    QCOMPARE(w.form->Controls().StatusLight->BrushColor(), TForm1::StatusRed);
+    QVERIFY(!w.form->Training().AwaitingAnswer() && !w.form->StopWatching.isActive());
 }
 
 void ReplyCaptureTest::progressLabels_data()
@@ -123,7 +123,7 @@ void ReplyCaptureTest::progressLabels()
         QCOMPARE(form.WinTaskbar1->value(), k + 1);
     }
     QCOMPARE(seen, labels);
-    QCOMPARE(form.ProgressBar->width(), form.ProgressBarBkg->width());
+    QCOMPARE(form.ProgressBar->width(), form.Controls().ProgressBarBkg->width());
 }
 
 QTEST_MAIN(ReplyCaptureTest)

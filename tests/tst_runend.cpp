@@ -33,8 +33,9 @@ struct ProgressGroup
 
 ProgressGroup displayOf(TForm1 *form)
 {
-    return {form->ProgressBarBkg->Position(), form->BandLabel->text(), form->FreqLabel->text(),
-            form->TimeLeftLabel->text(), form->CountDown.isActive()};
+    return {form->Controls().ProgressBarBkg->Position(), form->Controls().BandLabel->text(),
+            form->Controls().FreqLabel->text(), form->Controls().TimeLeftLabel->text(),
+            form->CountDown.isActive()};
 }
 
 } // namespace
@@ -83,7 +84,7 @@ void RunEndTest::oneEndPerRun()
     };
     if (end == QStringLiteral("Escape")) {
         WhenLogShows(form, QStringLiteral("Training tuner..."), [&] {
-            QTest::keyClick(form->RichEdit1, Qt::Key_Escape);
+            QTest::keyClick(form->Controls().RichEdit1, Qt::Key_Escape);
             stopped(); // the radio is back as it was: the run stops at its next step
         });
     } else if (end == QStringLiteral("lost link")) {
@@ -97,7 +98,9 @@ void RunEndTest::oneEndPerRun()
         run.dialogs.onDialog(QStringLiteral("Ready to train on first frequency?"),
                              ModalResult::Cancel, stopped);
     }
-    form->TuneBtnClick(end == QStringLiteral("Cancel") ? form->ManualTuneBtn : form->TuneBtn);
+    form->TuneBtnClick(end == QStringLiteral("Cancel") ? form->Controls().ManualTuneBtn
+                                                       : form->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(form));
 
     QCOMPARE(resets, 1);
     QVERIFY(windowIsIdle(form));

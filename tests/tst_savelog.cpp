@@ -63,7 +63,7 @@ void SaveLogTest::throughTheFileDialog()
     const QString path = dir.filePath(QStringLiteral("kept.txt"));
 
     FileDialogTyper dialog(path);
-    form.SaveLog1->trigger();
+    form.Controls().SaveLog1->trigger();
     QVERIFY(dialog.typed);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -76,15 +76,16 @@ void SaveLogTest::notDuringARun()
     Run run;
     QVERIFY(run.connectAndForget());
     run.check({5});
-    QVERIFY(run.form()->SaveLog1->isEnabled());
+    QVERIFY(run.form()->Controls().SaveLog1->isEnabled());
     bool enabledDuringRun = true;
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
-        enabledDuringRun = run.form()->SaveLog1->isEnabled();
+        enabledDuringRun = run.form()->Controls().SaveLog1->isEnabled();
         run.form()->TerminateProc();
     });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QVERIFY(!enabledDuringRun);
-    QVERIFY(run.form()->SaveLog1->isEnabled());
+    QVERIFY(run.form()->Controls().SaveLog1->isEnabled());
 }
 
 void SaveLogTest::controlBytesFromTheRadioAreEscaped_data()
@@ -107,13 +108,13 @@ void SaveLogTest::controlBytesFromTheRadioAreEscaped()
     Run run(options);
     QVERIFY(run.connectAndForget());
     TForm1 *form = run.form();
-    form->GetRadioResponse(QStringLiteral("Requesting CW keyer speed."), QStringLiteral("KS;"),
-                           500);
-    QVERIFY(QTest::qWaitFor([&] { return !form->Watching.isActive(); }, 30000));
+    form->Training().GetRadioResponse(QStringLiteral("Requesting CW keyer speed."),
+                                      QStringLiteral("KS;"), 500);
+    QVERIFY(QTest::qWaitFor([&] { return !form->Training().AwaitingAnswer(); }, 30000));
     form->LogAppendLine(QStringLiteral("Last line."), LogColor::Notice);
 
     // The answer behind the junk still counts, and every byte of the junk is visible.
-    QCOMPARE(form->st.OldKeyerSpeed, QStringLiteral("20"));
+    QCOMPARE(form->Training().st.OldKeyerSpeed, QStringLiteral("20"));
     const QString line =
         QStringLiteral("  Reply: \t") + shown + QStringLiteral("KS020; (Keyer Speed = 20 WPM)\n");
     const QString log = run.w.log();
@@ -139,7 +140,8 @@ void SaveLogTest::controlBytesFromTheRadioAreEscaped()
     QVERIFY(plain(saved));
 
     // Assistive tools get all of it, up to the red line at its end.
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(form->RichEdit1);
+    QAccessibleInterface *accessible =
+        QAccessible::queryAccessibleInterface(form->Controls().RichEdit1);
     QVERIFY(accessible && accessible->textInterface());
     QAccessibleTextInterface *text = accessible->textInterface();
     const QString read = text->text(0, text->characterCount());

@@ -133,11 +133,11 @@ void ScreenFitTest::informationWindows()
     // Opened from the menu as the operator does, each in its own event loop.
     RealDialogAnswerer answerer;
     if (window == QLatin1String("Help"))
-        windows.form.Help1->trigger();
+        windows.form.Controls().Help1->trigger();
     else if (window == QLatin1String("About"))
-        windows.form.About1->trigger();
+        windows.form.Controls().About1->trigger();
     else
-        windows.form.ReleaseNotes->trigger();
+        windows.form.Controls().ReleaseNotes->trigger();
     QCOMPARE(answerer.frames.size(), 1);
     verifyOnScreen(answerer.frames.first());
     QVERIFY(answerer.buttonsShown.first());

@@ -56,11 +56,11 @@ int runChild(const QString &scenario, quint16 port)
                 }
                 return;
             }
-            const QString log = form.RichEdit1->toPlainText();
+            const QString log = form.Controls().RichEdit1->toPlainText();
             if (!form.Running() && log.contains(QStringLiteral("Connected.")) &&
                 !form.CheckBox(5)->isChecked()) {
                 form.CheckBox(5)->setChecked(true);
-                QTimer::singleShot(0, form.TuneBtn, &QPushButton::click);
+                QTimer::singleShot(0, form.Controls().TuneBtn, &QPushButton::click);
             }
             if (scenario == QStringLiteral("carrier") &&
                 log.contains(QStringLiteral("Training tuner...")))

@@ -77,14 +77,15 @@ void SingleInstanceTest::secondCopyIsRefusedDuringARun()
     QVERIFY(first.Take(&holder));
 
     Run run;
-    run.form()->Seconds->setText(QStringLiteral("10"));
+    run.form()->Controls().Seconds->setText(QStringLiteral("10"));
     run.check({5});
     QVERIFY(run.connectAndForget());
     QProcess second;
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
         second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--second-copy")});
     });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     // It may well have ended while the run went on.
     const bool ended = second.state() == QProcess::NotRunning || second.waitForFinished(120000);
     const QByteArray errors = second.readAllStandardError();

@@ -31,7 +31,7 @@ struct Stopper : Run
 {
     explicit Stopper(k4sim::Options options = radioWith(20, 10, false)) : Run(options)
     {
-        form()->Seconds->setText(QStringLiteral("10"));
+        form()->Controls().Seconds->setText(QStringLiteral("10"));
         check({5});
     }
     // The radio ends as it began, every carrier was followed by an identification, and
@@ -210,10 +210,11 @@ void StoppingTest::abortAtEveryStep()
             if (byClose)
                 run.form()->close();
             else
-                QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+                QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Escape);
         },
         occurrence);
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QVERIFY(acted);
 
     if (!byClose) {
@@ -253,10 +254,11 @@ void StoppingTest::escapeOrStopFromAnyWhere()
     QVERIFY(run.connectAndForget());
     QWidget *infoWindow = nullptr;
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
-        QVERIFY(!run.form()->StopBtn->isHidden() && run.form()->StopBtn->isEnabled());
+        QVERIFY(!run.form()->Controls().StopBtn->isHidden() &&
+                run.form()->Controls().StopBtn->isEnabled());
         if (where == QStringLiteral("CW speed field")) {
-            run.form()->CWspeed->setFocus();
-            QTest::keyClick(run.form()->CWspeed, Qt::Key_Escape);
+            run.form()->Controls().CWspeed->setFocus();
+            QTest::keyClick(run.form()->Controls().CWspeed, Qt::Key_Escape);
         } else if (where == QStringLiteral("Help window") ||
                    where == QStringLiteral("About window")) {
             if (where == QStringLiteral("Help window")) {
@@ -268,13 +270,14 @@ void StoppingTest::escapeOrStopFromAnyWhere()
             }
             QTest::keyClick(infoWindow, Qt::Key_Escape);
         } else if (where == QStringLiteral("Stop button click")) {
-            QTest::mouseClick(run.form()->StopBtn, Qt::LeftButton);
+            QTest::mouseClick(run.form()->Controls().StopBtn, Qt::LeftButton);
         } else {
-            run.form()->StopBtn->setFocus();
-            QTest::keyClick(run.form()->StopBtn, Qt::Key_Space);
+            run.form()->Controls().StopBtn->setFocus();
+            QTest::keyClick(run.form()->Controls().StopBtn, Qt::Key_Space);
         }
     });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QCOMPARE(run.w.log().count(QStringLiteral("PROCESS TERMINATED.")), 1);
     // The information window was not merely closed by the key: it stays as it was.
@@ -297,7 +300,9 @@ void StoppingTest::carrierEndsOnTimeWhateverHoldsTheWindow_data()
 }
 
 // The window's thread is held far longer than the carrier may last; the radio, by its own
-// clock, still sees the carrier end within its time and the margin.
+// clock, still sees the carrier end within its time and the margin. A busy handler holds
+// the run too, and the link ends the carrier; a loop of someone else's (a drag, a modal
+// window) does not hold the run, which ends the carrier itself, on time.
 void StoppingTest::carrierEndsOnTimeWhateverHoldsTheWindow()
 {
     QFETCH(QString, hold);
@@ -317,8 +322,9 @@ void StoppingTest::carrierEndsOnTimeWhateverHoldsTheWindow()
         } else if (hold == QStringLiteral("drag")) {
             DragLoop drag;
             // Escape ends the drag once the run is over.
-            QTimer::singleShot(holdMs, form,
-                               [form] { QTest::keyClick(form->RichEdit1, Qt::Key_Escape); });
+            QTimer::singleShot(holdMs, form, [form] {
+                QTest::keyClick(form->Controls().RichEdit1, Qt::Key_Escape);
+            });
             drag.exec();
         } else {
             QDialog dialog(form);
@@ -326,12 +332,20 @@ void StoppingTest::carrierEndsOnTimeWhateverHoldsTheWindow()
             dialog.exec();
         }
     });
-    form->TuneBtnClick(form->TuneBtn);
+    form->TuneBtnClick(form->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(form));
 
     QVERIFY(run.closeLinkAndSettle());
     QVERIFY2(run.w.radio.warnings().isEmpty(),
              qPrintable(run.w.radio.transcript().join(QLatin1Char('\n'))));
     const QStringList wire = run.wire();
+    if (hold != QStringLiteral("busy handler")) {
+        QCOMPARE(wire.value(wire.indexOf(QStringLiteral("TU2;")) + 1), QStringLiteral("TU0;"));
+        QCOMPARE(run.w.log().count(QStringLiteral("TRANSMIT TIME-OUT")), 0);
+        QVERIFY(windowIsIdle(form));
+        run.verifyRadioAsItBegan();
+        return;
+    }
     QCOMPARE(wire.value(wire.indexOf(QStringLiteral("TU2;")) + 1), QStringLiteral("TU0;LK0;"));
     QCOMPARE(run.w.log().count(QStringLiteral("TRANSMIT TIME-OUT")), 1);
     // Ended like an abort: the cut carrier identified, the radio as it was, the window idle.
@@ -351,14 +365,15 @@ void StoppingTest::escapeDuringADragAbortsAtOnce()
         DragLoop drag;
         QTimer::singleShot(50, run.form(), [&] {
             pressedInTheDrag = drag.isRunning();
-            QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+            QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Escape);
             abortedAtOnce = run.w.log().contains(QStringLiteral("PROCESS TERMINATED."));
-            QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); // now the drag's own
+            QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Escape); // now the drag's own
         });
         drag.exec();
         dragEnded = true;
     });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QVERIFY(pressedInTheDrag);
     QVERIFY(abortedAtOnce);
@@ -376,20 +391,21 @@ void StoppingTest::spaceAndEnterKeepTheirPlaces()
     QVERIFY(run.connectAndForget());
     // Space in the Morse speed field types nothing and skips nothing.
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
-        run.form()->CWspeed->setFocus();
-        QTest::keyClick(run.form()->CWspeed, Qt::Key_Space);
-        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+        run.form()->Controls().CWspeed->setFocus();
+        QTest::keyClick(run.form()->Controls().CWspeed, Qt::Key_Space);
+        QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Escape);
     });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QVERIFY(!run.w.log().contains(QStringLiteral("User advance")));
 
     // A focused button takes Enter, as Space.
-    run.form()->CallSign->setText(QStringLiteral("K1ABC"));
-    run.form()->SerialNumber->setText(QStringLiteral("127.0.0.1"));
+    run.form()->Controls().CallSign->setText(QStringLiteral("K1ABC"));
+    run.form()->Controls().SerialNumber->setText(QStringLiteral("127.0.0.1"));
     QVERIFY(run.closeLinkAndSettle());
-    QVERIFY(run.form()->ConnectBtn->isEnabled());
-    run.form()->ConnectBtn->setFocus();
-    QTest::keyClick(run.form()->ConnectBtn, Qt::Key_Return);
+    QVERIFY(run.form()->Controls().ConnectBtn->isEnabled());
+    run.form()->Controls().ConnectBtn->setFocus();
+    QTest::keyClick(run.form()->Controls().ConnectBtn, Qt::Key_Return);
     QVERIFY(run.form()->Client1.Connected());
 }
 
@@ -401,13 +417,14 @@ void StoppingTest::replyJustBeforeTheLinkCloses()
     Run run(options);
     QVERIFY(run.connectAndForget());
     run.check({5});
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     const QString log = run.w.log();
     const qsizetype reply = log.indexOf(QStringLiteral("  Reply: \tKS020; (Keyer Speed = 20 WPM)"));
     QVERIFY2(reply > 0, qPrintable(log));
     QVERIFY(reply < log.indexOf(QStringLiteral("  Disconnected.")));
-    QCOMPARE(run.form()->st.OldKeyerSpeed, QStringLiteral("20"));
+    QCOMPARE(run.form()->Training().st.OldKeyerSpeed, QStringLiteral("20"));
     QCOMPARE(run.dialogs.count(kLinkLost), 1);
     QVERIFY(windowIsIdle(run.form()));
 }
@@ -420,7 +437,8 @@ void StoppingTest::linkLostWhileTransmittingIsWarned()
         QVERIFY(QTest::qWaitFor([&] { return run.w.radio.isTransmitting(); }, 30000));
         run.w.radio.dropClient();
     });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QCOMPARE(run.dialogs.count(kLinkLost), 1);
     QVERIFY(run.w.log().contains(QStringLiteral("the K4 may still be sending the TUNE carrier")));
@@ -431,7 +449,8 @@ void StoppingTest::linkLostWhileTransmittingIsWarned()
     QVERIFY(quiet.connectAndForget());
     WhenLogShows(quiet.form(), QStringLiteral("Change to CW mode."),
                  [&] { quiet.w.radio.dropClient(); });
-    quiet.form()->TuneBtnClick(quiet.form()->TuneBtn);
+    quiet.form()->TuneBtnClick(quiet.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(quiet.form()));
     QVERIFY(quiet.w.log().contains(QStringLiteral("  Disconnected.")));
     QVERIFY(!quiet.w.log().contains(QStringLiteral("TUNE carrier")));
 }
@@ -479,13 +498,15 @@ void StoppingTest::linkLostDuringTheSetUpNamesWhatToSetBack()
         // Seen before the run's next line, which would count as a change of its own.
         QVERIFY(QTest::qWaitFor([&] { return !run.form()->Client1.Connected(); }, 30000));
     });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     const QString log = run.w.log();
     QCOMPARE(log.count(QStringLiteral("Set back by hand")), setBack.isEmpty() ? 0 : 1);
     if (!setBack.isEmpty()) {
         QVERIFY2(log.contains(setBack + QLatin1Char('\n')), qPrintable(log));
-        const QTextCursor found = run.form()->RichEdit1->document()->find(setBack.trimmed());
+        const QTextCursor found =
+            run.form()->Controls().RichEdit1->document()->find(setBack.trimmed());
         QCOMPARE(found.charFormat().foreground().color(),
                  run.form()->LogTextColor(LogColor::Notice));
     }
@@ -496,15 +517,16 @@ void StoppingTest::linkLostDuringTheSetUpNamesWhatToSetBack()
 void StoppingTest::dryRunWithoutALinkRunsToTheEnd()
 {
     Stopper run;
-    run.form()->st.TestMode = true;
+    run.form()->Training().st.TestMode = true;
     SetDelayDivisorForTests(1); // the dry run's own shortening is enough
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
     QCOMPARE(run.w.log().count(QStringLiteral("Training tuner...")), 2);
     QVERIFY(!run.w.log().contains(QStringLiteral("TM1;")) &&
             !run.w.log().contains(QStringLiteral("TM0;")));
-    for (const StopRecord &stop : run.form()->LastReport.stops)
+    for (const StopRecord &stop : run.form()->Training().LastReport.stops)
         QCOMPARE(stop.result, StopResult::NoReading);
     QVERIFY(run.dialogs.shown.isEmpty());
     QVERIFY(windowIsIdle(run.form()));
@@ -592,11 +614,11 @@ void StoppingTest::floodIsLoggedShort()
     options.unsolicitedBeforeReply = true;
     Run run(options);
     QVERIFY(run.connectAndForget());
-    run.form()->GetRadioResponse(QStringLiteral("Requesting CW keyer speed."),
-                                 QStringLiteral("KS;"), 500);
-    QVERIFY(QTest::qWaitFor([&] { return !run.form()->Watching.isActive(); }, 30000));
+    run.form()->Training().GetRadioResponse(QStringLiteral("Requesting CW keyer speed."),
+                                            QStringLiteral("KS;"), 500);
+    QVERIFY(QTest::qWaitFor([&] { return !run.form()->Training().AwaitingAnswer(); }, 30000));
 
-    QCOMPARE(run.form()->st.OldKeyerSpeed, QStringLiteral("20"));
+    QCOMPARE(run.form()->Training().st.OldKeyerSpeed, QStringLiteral("20"));
     const QStringList lines = run.w.log().split(QLatin1Char('\n'));
     for (const QString &line : lines)
         QVERIFY2(line.size() < 200, qPrintable(line.left(300)));
@@ -610,11 +632,12 @@ void StoppingTest::changedCallSignDoesNotReachTheRadio()
     QVERIFY(run.connectAndForget());
     // Another program changes the disabled field while the carrier is on.
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."),
-                 [&] { run.form()->CallSign->setText(QStringLiteral("K1ABC;TU2")); });
+                 [&] { run.form()->Controls().CallSign->setText(QStringLiteral("K1ABC;TU2")); });
     WhenLogShows(
         run.form(), QStringLiteral("Training tuner..."),
-        [&] { run.form()->CallSign->setText(QStringLiteral("K1ABC\r\nTU2;")); }, 2);
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+        [&] { run.form()->Controls().CallSign->setText(QStringLiteral("K1ABC\r\nTU2;")); }, 2);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QVERIFY(run.closeLinkAndSettle());
     QCOMPARE(run.wire().count(QStringLiteral("KY DE K1ABC;")), 2);
@@ -622,12 +645,12 @@ void StoppingTest::changedCallSignDoesNotReachTheRadio()
     run.verifyRadioAsItBegan();
 
     // The last guard before the wire, on its own.
-    run.form()->st.Quit = false;
+    run.form()->Training().st.Quit = false;
     run.w.radio.clear();
     QVERIFY(run.connectAndForget());
     for (const QString &line : {QStringLiteral("KY DE K1ABC;TU2;"), QStringLiteral("TU0;\r\nTU2;"),
                                 QStringLiteral("KS020;\nTU2;")})
-        run.form()->SendMessage(QStringLiteral("Sending ID."), line, 0);
+        run.form()->Training().SendMessage(QStringLiteral("Sending ID."), line, 0);
     QCOMPARE(run.w.log().count(QStringLiteral("  Not sent: ")), 3);
     QVERIFY(run.closeLinkAndSettle());
     QVERIFY(run.wire().isEmpty());
@@ -642,18 +665,19 @@ void StoppingTest::disabledControlsWorkedByAnotherProgram()
     QVERIFY(run.connectAndForget());
     TForm1 *form = run.form();
     WhenLogShows(form, QStringLiteral("Training tuner..."), [&] {
-        form->SerialNumber->setText(QStringLiteral("127.0.0.2"));
-        form->ConnectBtn->setEnabled(true);
-        QTest::mouseClick(form->ConnectBtn, Qt::LeftButton);
+        form->Controls().SerialNumber->setText(QStringLiteral("127.0.0.2"));
+        form->Controls().ConnectBtn->setEnabled(true);
+        QTest::mouseClick(form->Controls().ConnectBtn, Qt::LeftButton);
         form->SerialNumberExit();
         QChar enter(13);
         form->SerialNumberKeyPress(enter);
-        form->CallSign->setText(QStringLiteral("K9XYZ"));
+        form->Controls().CallSign->setText(QStringLiteral("K9XYZ"));
         form->CallSignExit();
         form->CheckBox(3)->setChecked(true); // 60 m
-        form->SaveLog1->trigger();
+        form->Controls().SaveLog1->trigger();
     });
-    form->TuneBtnClick(form->TuneBtn);
+    form->TuneBtnClick(form->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(form));
 
     QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
     QVERIFY(!run.w.log().contains(QStringLiteral("Disconnected.")));
@@ -664,7 +688,7 @@ void StoppingTest::disabledControlsWorkedByAnotherProgram()
     // Once the run is over, the changed field is taken as typed: leaving it drops the link.
     form->SerialNumberExit();
     QVERIFY(run.w.log().contains(QStringLiteral("Disconnected.")));
-    QVERIFY(form->ConnectBtn->isEnabled());
+    QVERIFY(form->Controls().ConnectBtn->isEnabled());
     QCOMPARE(run.wire().count(QStringLiteral("TU2;")), 2);
     QCOMPARE(run.wire().count(QStringLiteral("KY DE K1ABC;")), 2);
     run.verifyRadioAsItBegan();
@@ -680,8 +704,9 @@ void StoppingTest::helpLeftOpenFromARunIsModalWhenChosenAgain()
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."),
                  [&] { run.form()->Help1Click(); });
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."),
-                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+                 [&] { QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Escape); });
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QVERIFY(help.isVisible()); // left open, modeless
 
     bool modal = false;

@@ -49,7 +49,7 @@ QList<StopResult> results(const SwrReport &report)
 // The meaning the log gave the line holding `text`; -1 when there is none.
 int logColorOf(TForm1 *form, const QString &text)
 {
-    for (QTextBlock block = form->RichEdit1->document()->begin(); block.isValid();
+    for (QTextBlock block = form->Controls().RichEdit1->document()->begin(); block.isValid();
          block = block.next()) {
         if (block.text().contains(text))
             return block.begin().fragment().charFormat().property(TForm1::LogColorProperty).toInt();
@@ -117,18 +117,19 @@ void SwrRunTest::segmentNeverMatchedIsHighSwr()
     run.check({5});
     // The first stop is recorded while its carrier is still keyed, but its file waits for
     // the stop-transmit line: a slow disk must not hold the carrier on.
-    QFile::remove(run.form()->ReportPath);
+    QFile::remove(run.form()->Training().ReportPath);
     bool checkedAtUnkey = false;
     WhenLogShows(run.form(), QStringLiteral("End transmit.\tTU0;"), [&] {
         checkedAtUnkey = true;
-        QCOMPARE(run.form()->LastReport.stops.at(0).result, StopResult::Matched);
-        const SwrReportLoad onDisk = LoadSwrReport(run.form()->ReportPath);
+        QCOMPARE(run.form()->Training().LastReport.stops.at(0).result, StopResult::Matched);
+        const SwrReportLoad onDisk = LoadSwrReport(run.form()->Training().ReportPath);
         QVERIFY(!onDisk.loaded || onDisk.report.stops.at(0).result != StopResult::Matched);
     });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QVERIFY(checkedAtUnkey);
 
-    const SwrReport &report = run.form()->LastReport;
+    const SwrReport &report = run.form()->Training().LastReport;
     QCOMPARE(results(report), (QList<StopResult>{StopResult::Matched, StopResult::HighSwr}));
     QCOMPARE(report.stops.at(1).lastSwrTenths, 32);
     QCOMPARE(report.ToRetrain(), QList<int>{1});
@@ -139,7 +140,7 @@ void SwrRunTest::segmentNeverMatchedIsHighSwr()
     QVERIFY(!logShowsMeterFrames(run.w.log()));
 
     // Kept on disk, and shown when the run is over.
-    const SwrReportLoad saved = LoadSwrReport(run.form()->ReportPath);
+    const SwrReportLoad saved = LoadSwrReport(run.form()->Training().ReportPath);
     QVERIFY(saved.loaded);
     QCOMPARE(results(saved.report), results(report));
     QVERIFY(run.form()->ReportForm && run.form()->ReportForm->isVisible());
@@ -162,10 +163,11 @@ void SwrRunTest::radioWithoutMeterGivesNoReading()
     // radio took the stop-transmit line does: it belongs to no stop, least of all the next.
     WhenLogShows(run.form(), QStringLiteral("Sending ID."),
                  [&] { run.w.radio.send(QByteArrayLiteral("TM000000010011;")); });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
-    QCOMPARE(results(run.form()->LastReport),
+    QCOMPARE(results(run.form()->Training().LastReport),
              (QList<StopResult>{StopResult::NoReading, StopResult::NoReading}));
     QCOMPARE(logColorOf(run.form(), QStringLiteral("No SWR reading at 10.130 MHz")),
              int(LogColor::Notice));
@@ -184,17 +186,18 @@ void SwrRunTest::badFramesAndAFloodNeitherLogNorHoldEscape()
         WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
             QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isTransmitting(), 30000);
             QTest::qWait(200); // frames pile up
-            QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+            QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Escape);
             abortedAtOnce = run.w.log().contains(QStringLiteral("PROCESS TERMINATED."));
         });
-        run.form()->TuneBtnClick(run.form()->TuneBtn);
+        run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+        QVERIFY(waitForRunEnd(run.form()));
 
         QVERIFY(abortedAtOnce);
         QVERIFY(!logShowsMeterFrames(run.w.log()));
         // The carrier the abort cut counts as skipped; the stop after it was not reached.
-        QCOMPARE(results(run.form()->LastReport),
+        QCOMPARE(results(run.form()->Training().LastReport),
                  (QList<StopResult>{StopResult::Skipped, StopResult::NotReached}));
-        QCOMPARE(run.form()->LastReport.stops.at(0).HasReading(), !bad);
+        QCOMPARE(run.form()->Training().LastReport.stops.at(0).HasReading(), !bad);
         QVERIFY(run.closeLinkAndSettle());
         QVERIFY(run.wire().contains(QStringLiteral("TM0;")));
         QVERIFY(!run.w.radio.isTransmitting());
@@ -205,8 +208,8 @@ void SwrRunTest::menuShowsTheLastReport()
 {
     WindowUnderTest w;
     TForm1 *form = w.form.get();
-    form->LastReport = SwrReport::Planned({5}, 20);
-    form->SwrReport1->trigger();
+    form->Training().LastReport = SwrReport::Planned({5}, 20);
+    form->Controls().SwrReport1->trigger();
     QVERIFY(form->ReportForm && form->ReportForm->isVisible());
     // Beside the main window, never modal: a retrain started from it takes Escape only
     // where no modal window holds the keys.
@@ -222,10 +225,11 @@ void SwrRunTest::quitWorksFromTheReportLeftOpen()
     // operator has in front of them: Ctrl+Q must not need the main window first.
     Run run;
     TForm1 *form = run.form();
-    form->st.TestMode = true;
+    form->Training().st.TestMode = true;
     SetDelayDivisorForTests(1); // the dry run's own shortening is enough
     run.check({5});
-    form->TuneBtnClick(form->TuneBtn);
+    form->TuneBtnClick(form->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(form));
     QVERIFY(form->ReportForm && form->ReportForm->isVisible());
     form->ReportForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form->ReportForm));
@@ -237,16 +241,16 @@ void SwrRunTest::damagedReportIsNamedOnce()
 {
     DialogRecorder dialogs;
     WindowUnderTest w;
-    QFile file(w.form->ReportPath);
+    QFile file(w.form->Training().ReportPath);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("{ not a report");
     file.close();
     w.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
     // Named as the operator's system writes paths (backslashes on Windows).
-    QCOMPARE(w.log().count(QDir::toNativeSeparators(w.form->ReportPath)), 1);
-    QVERIFY(w.form->LastReport.stops.isEmpty());
-    QVERIFY(QFile::remove(w.form->ReportPath));
+    QCOMPARE(w.log().count(QDir::toNativeSeparators(w.form->Training().ReportPath)), 1);
+    QVERIFY(w.form->Training().LastReport.stops.isEmpty());
+    QVERIFY(QFile::remove(w.form->Training().ReportPath));
 }
 
 void SwrRunTest::retrainVisitsOnlyTheUnmatchedStop()
@@ -258,11 +262,12 @@ void SwrRunTest::retrainVisitsOnlyTheUnmatchedStop()
     TForm1 *form = run.form();
     QVERIFY(run.connectAndForget());
     run.check({7});
-    form->TuneBtnClick(form->TuneBtn);
+    form->TuneBtnClick(form->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(form));
 
     const QList<StopResult> firstRun{StopResult::Matched, StopResult::Matched, StopResult::HighSwr,
                                      StopResult::Matched, StopResult::Matched};
-    QCOMPARE(results(form->LastReport), firstRun);
+    QCOMPARE(results(form->Training().LastReport), firstRun);
     // The plot and the CSV say what the table says.
     TReportForm *window = form->ReportForm;
     QVERIFY(window && window->isVisible());
@@ -272,14 +277,14 @@ void SwrRunTest::retrainVisitsOnlyTheUnmatchedStop()
             marked << mark.index;
     }
     QCOMPARE(marked, QList<int>{2});
-    const QString unmatchedRow = csvRows(form->LastReport).at(2);
+    const QString unmatchedRow = csvRows(form->Training().LastReport).at(2);
     QVERIFY2(unmatchedRow.startsWith(QLatin1String("17m,18.110,high SWR,3.2,3.2,")),
              qPrintable(unmatchedRow));
     QVERIFY(window->RetrainBtn->isEnabled());
 
-    const SwrReport before = form->LastReport;
+    const SwrReport before = form->Training().LastReport;
     const QStringList questions = run.dialogs.texts().mid(0, 2); // what a second run asks
-    QVERIFY(QFile::remove(form->ReportPath));
+    QVERIFY(QFile::remove(form->Training().ReportPath));
     run.w.radio.clear();
     run.steps.clear();
     RadioFindings found = foundOn(options);
@@ -295,9 +300,9 @@ void SwrRunTest::retrainVisitsOnlyTheUnmatchedStop()
     }
     int shownAtStop = -1;
     bool offeredDuringTheRun = true;
-    form->RichEdit1->clear(); // the first run's lines are not the retrain's
+    form->Controls().RichEdit1->clear(); // the first run's lines are not the retrain's
     WhenLogShows(form, QStringLiteral("Changing frequency to 18.110 MHz."), [&] {
-        shownAtStop = secondsShown(form->TimeLeftLabel);
+        shownAtStop = secondsShown(form->Controls().TimeLeftLabel);
         offeredDuringTheRun = window->RetrainBtn->isEnabled();
     });
 
@@ -315,25 +320,25 @@ void SwrRunTest::retrainVisitsOnlyTheUnmatchedStop()
     QCOMPARE(asked, questions);
     QCOMPARE(run.steps, expected);
     QTRY_COMPARE_WITH_TIMEOUT(run.wire(), wireOf(expected), 30000);
-    QCOMPARE(form->st.pbMax, 1);
+    QCOMPARE(form->Training().st.pbMax, 1);
     QVERIFY(shownAtStop >= 0);
     QVERIFY2(shownAtStop <= (PacedInterval(static_cast<int>(leftAtStop)) + 999) / 1000,
-             qPrintable(form->TimeLeftLabel->text()));
+             qPrintable(form->Controls().TimeLeftLabel->text()));
     QVERIFY(!offeredDuringTheRun);
 
     // The row was recorded again and the others kept theirs, in the window and on disk.
-    QCOMPARE(results(form->LastReport), firstRun);
+    QCOMPARE(results(form->Training().LastReport), firstRun);
     QCOMPARE(run.w.log().count(QStringLiteral(" MHz (")), 1);
     QVERIFY(run.w.log().contains(QStringLiteral("  SWR 3.2:1 at 18.110 MHz (high SWR).")));
     QStringList rowsBefore = csvRows(before);
-    QStringList rowsAfter = csvRows(form->LastReport);
+    QStringList rowsAfter = csvRows(form->Training().LastReport);
     rowsBefore.removeAt(2);
     rowsAfter.removeAt(2);
     QCOMPARE(rowsAfter, rowsBefore);
-    const SwrReportLoad saved = LoadSwrReport(form->ReportPath);
+    const SwrReportLoad saved = LoadSwrReport(form->Training().ReportPath);
     QVERIFY(saved.loaded);
-    QCOMPARE(ReportCsv(saved.report), ReportCsv(form->LastReport));
-    QCOMPARE(ReportCsv(window->Report()), ReportCsv(form->LastReport));
+    QCOMPARE(ReportCsv(saved.report), ReportCsv(form->Training().LastReport));
+    QCOMPARE(ReportCsv(window->Report()), ReportCsv(form->Training().LastReport));
     QVERIFY(window->isVisible() && window->RetrainBtn->isEnabled());
     QVERIFY(windowIsIdle(form));
     QVERIFY(!run.w.radio.isTransmitting());
@@ -344,10 +349,11 @@ void SwrRunTest::retrainStepByStepAsksForItsOneStop()
     Run run(tunerRadio());
     TForm1 *form = run.form();
     QVERIFY(run.connectAndForget());
-    form->LastReport = secondStopUnmatched();
+    form->Training().LastReport = secondStopUnmatched();
     form->SwrReport1Click();
     form->ReportForm->RetrainStepByStep->setChecked(true);
     form->ReportForm->RetrainBtn->click();
+    QVERIFY(waitForRunEnd(form));
 
     QCOMPARE(run.dialogs.texts().mid(3),
              (QStringList{QStringLiteral("Begin radio configuration to train tuner?"),
@@ -355,7 +361,7 @@ void SwrRunTest::retrainStepByStepAsksForItsOneStop()
     const QStringList wire = run.wire();
     QVERIFY(wire.contains(QStringLiteral("FA10130;LK1;")));
     QVERIFY(!wire.contains(QStringLiteral("FA10110;LK1;")));
-    QCOMPARE(results(form->LastReport),
+    QCOMPARE(results(form->Training().LastReport),
              (QList<StopResult>{StopResult::Matched, StopResult::Matched}));
 }
 
@@ -384,19 +390,20 @@ void SwrRunTest::retrainOfferedOnlyWhenARunCouldStart()
 
     Run run(tunerRadio());
     TForm1 *form = run.form();
-    form->st.TestMode = dryRun;
+    form->Training().st.TestMode = dryRun;
     if (link)
         QVERIFY(run.connectAndForget());
-    form->LastReport = report;
+    form->Training().LastReport = report;
     form->SwrReport1Click();
     QCOMPARE(form->ReportForm->RetrainBtn->isEnabled(), offered);
     if (offered)
         return;
     // Pressed all the same (another program can press a disabled button): nothing starts.
     form->TrainUnmatchedClick(false);
+    QVERIFY(waitForRunEnd(form));
     QVERIFY(!run.w.log().contains(QStringLiteral("Requesting band.")));
     QVERIFY(run.w.radio.commands().isEmpty());
-    QCOMPARE(ReportCsv(form->LastReport), ReportCsv(report));
+    QCOMPARE(ReportCsv(form->Training().LastReport), ReportCsv(report));
 }
 
 void SwrRunTest::retrainButtonFollowsTheRunAndTheLink()
@@ -405,7 +412,7 @@ void SwrRunTest::retrainButtonFollowsTheRunAndTheLink()
     options.neverMatchKHz = {10130};
     Run run(options);
     TForm1 *form = run.form();
-    form->LastReport = SwrReport::Planned({5}, DefaultSwrThresholdTenths);
+    form->Training().LastReport = SwrReport::Planned({5}, DefaultSwrThresholdTenths);
     form->SwrReport1Click();
     QPushButton *retrain = form->ReportForm->RetrainBtn;
     QVERIFY(!retrain->isEnabled());
@@ -416,7 +423,8 @@ void SwrRunTest::retrainButtonFollowsTheRunAndTheLink()
     WhenLogShows(form, QStringLiteral("Training tuner..."),
                  [&] { offeredDuringTheRun = retrain->isEnabled(); });
     run.check({5});
-    form->TuneBtnClick(form->TuneBtn);
+    form->TuneBtnClick(form->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(form));
     QVERIFY(!offeredDuringTheRun);
     QVERIFY(retrain->isEnabled()); // 10.130 MHz did not match
 
@@ -472,16 +480,16 @@ void SwrRunTest::abortDuringARetrainRestoresAsARunDoes()
     Run run(options);
     TForm1 *form = run.form();
     QVERIFY(run.connectAndForget());
-    form->LastReport = secondStopUnmatched();
+    form->Training().LastReport = secondStopUnmatched();
     bool acted = false;
     WhenLogShows(form, step, [&] {
         acted = true;
         switch (way) {
         case EscapeKey:
-            QTest::keyClick(form->RichEdit1, Qt::Key_Escape);
+            QTest::keyClick(form->Controls().RichEdit1, Qt::Key_Escape);
             break;
         case StopButton:
-            QTest::mouseClick(form->StopBtn, Qt::LeftButton);
+            QTest::mouseClick(form->Controls().StopBtn, Qt::LeftButton);
             break;
         case WindowClosed:
             form->close();
@@ -493,6 +501,7 @@ void SwrRunTest::abortDuringARetrainRestoresAsARunDoes()
         }
     });
     form->TrainUnmatchedClick(false);
+    QVERIFY(waitForRunEnd(form));
     QVERIFY(acted);
     QVERIFY(run.closeLinkAndSettle());
 
@@ -518,7 +527,7 @@ void SwrRunTest::abortDuringARetrainRestoresAsARunDoes()
         QCOMPARE(run.w.radio.frequencyHz(), 14000000);
     }
     // The first stop keeps its match, whatever became of the second.
-    QCOMPARE(form->LastReport.stops.at(0).result, StopResult::Matched);
+    QCOMPARE(form->Training().LastReport.stops.at(0).result, StopResult::Matched);
     QVERIFY(!form->Running());
 }
 

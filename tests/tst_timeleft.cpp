@@ -136,10 +136,10 @@ void TimeLeftTest::countsDownDuringARun()
 {
     Run run;
     TForm1 *form = run.form();
-    form->Seconds->setText(QStringLiteral("10"));
+    form->Controls().Seconds->setText(QStringLiteral("10"));
     QVERIFY(run.connectAndForget());
     run.check({5, 7}); // 30 m (2 stops), then 17 m (5 stops)
-    QVERIFY(!form->TimeLeftLabel->isVisibleTo(form));
+    QVERIFY(!form->Controls().TimeLeftLabel->isVisibleTo(form));
 
     const RunSnapshot checked{QStringLiteral("K1ABC"), 30, 10, 24};
     const qint64 whole = PausesMs(BandSteps(checked, 5, QStringLiteral("30m"), {}, false)) +
@@ -149,15 +149,17 @@ void TimeLeftTest::countsDownDuringARun()
     auto *watch = new QTimer(form);
     watch->setInterval(10);
     QObject::connect(watch, &QTimer::timeout, form, [&] {
-        if (form->TimeLeftLabel->isVisibleTo(form) && !form->TimeLeftLabel->text().isEmpty() &&
-            (seen.isEmpty() || seen.last() != form->TimeLeftLabel->text()))
-            seen << form->TimeLeftLabel->text();
+        if (form->Controls().TimeLeftLabel->isVisibleTo(form) &&
+            !form->Controls().TimeLeftLabel->text().isEmpty() &&
+            (seen.isEmpty() || seen.last() != form->Controls().TimeLeftLabel->text()))
+            seen << form->Controls().TimeLeftLabel->text();
     });
     WhenLogShows(form, QStringLiteral("Setting band to 30m"), [&] {
-        first = form->TimeLeftLabel->text();
+        first = form->Controls().TimeLeftLabel->text();
         watch->start();
     });
-    form->TuneBtnClick(form->TuneBtn);
+    form->TuneBtnClick(form->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(form));
     watch->stop();
 
     // The whole run, paced as the test paces every wait.
@@ -172,7 +174,7 @@ void TimeLeftTest::countsDownDuringARun()
     }
     // And near nothing by the end.
     QVERIFY2(previous <= QTime(0, 0, 1), qPrintable(seen.last()));
-    QVERIFY(!form->TimeLeftLabel->isVisibleTo(form));
+    QVERIFY(!form->Controls().TimeLeftLabel->isVisibleTo(form));
 }
 
 // Every band of the plan on a radio whose settings all differ from the run's, so every
@@ -185,7 +187,8 @@ void TimeLeftTest::everyBandWaitsWhatItsTableCounts()
     SetDelayDivisorForTests(1000); // 155 stops
     for (int band = 1; band <= BandCount; ++band)
         run.form()->CheckBox(band)->setChecked(true);
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
 
     QList<QList<Step>> bands;

@@ -22,7 +22,7 @@ namespace {
 // The colour the log shows `text` in; invalid when the log does not hold it.
 QColor logColourOf(TForm1 *form, const QString &text)
 {
-    const QTextCursor found = form->RichEdit1->document()->find(text);
+    const QTextCursor found = form->Controls().RichEdit1->document()->find(text);
     return found.isNull() ? QColor() : found.charFormat().foreground().color();
 }
 
@@ -66,7 +66,8 @@ void TrainingTest::oneBandChangesAndRestoresTheRadio()
     Run run;
     QVERIFY(run.connectAndForget());
     run.check({5});
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QList<Step> expected = {
         {QStringLiteral("Requesting band.\tBN;"), 500},
@@ -128,7 +129,8 @@ void TrainingTest::oneBandOnARadioThatAlreadyMatches()
     Run run(radioWith(24, 30, true));
     QVERIFY(run.connectAndForget());
     run.check({5});
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QTRY_COMPARE_WITH_TIMEOUT(run.wire(),
                               (QStringList{QStringLiteral("BN;"),
@@ -157,8 +159,8 @@ void TrainingTest::oneBandOnARadioThatAlreadyMatches()
                                            QStringLiteral("FA00014000000;"),
                                            QStringLiteral("")}),
                               30000);
-    QVERIFY(!run.form()->st.KeyerSpeedChanged && !run.form()->st.TuneLPChanged &&
-            !run.form()->st.VOXChanged);
+    QVERIFY(!run.form()->Training().st.KeyerSpeedChanged &&
+            !run.form()->Training().st.TuneLPChanged && !run.form()->Training().st.VOXChanged);
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -167,7 +169,8 @@ void TrainingTest::stepByStepAsksBeforeBandAndStops()
     Run run(radioWith(24, 30, true));
     QVERIFY(run.w.connect());
     run.check({5});
-    run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().ManualTuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QCOMPARE(run.dialogs.texts().mid(3),
              (QStringList{QStringLiteral("Begin radio configuration to train tuner?"),
                           QStringLiteral("Ready to train on first frequency?"),
@@ -208,13 +211,14 @@ void TrainingTest::stepByStepCancel()
     run.dialogs.onDialog(question, ModalResult::Cancel);
     QVERIFY(run.connectAndForget());
     run.check({5, 6});
-    run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().ManualTuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QVERIFY(run.w.log().contains(QStringLiteral("PROCESS TERMINATED.\tTU0;LK0;")));
     QTRY_COMPARE_WITH_TIMEOUT(run.wire(), wire, 30000);
     QCOMPARE(run.dialogs.count(question), 1);
     QVERIFY(windowIsIdle(run.form()));
-    QCOMPARE(run.form()->st.Life(), RunLife::Idle);
+    QCOMPARE(run.form()->Training().st.Life(), RunLife::Idle);
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -227,12 +231,13 @@ void TrainingTest::escapeAbortsAndRestores()
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
         QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isTransmitting(), 30000);
         transmittingAtAbort = true;
-        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+        QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Escape);
     });
     // Escape again while the settings are being put back, and after: neither changes anything.
     WhenLogShows(run.form(), QStringLiteral("Restoring keyer speed"),
-                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+                 [&] { QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Escape); });
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QVERIFY(transmittingAtAbort);
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -249,7 +254,7 @@ void TrainingTest::escapeAbortsAndRestores()
                                  QStringLiteral("BN05;"),         QStringLiteral("MD3;"),
                                  QStringLiteral("FA00014000000;")}),
         30000);
-    QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+    QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Escape);
     QCOMPARE(run.w.log().count(QStringLiteral("PROCESS TERMINATED.\tTU0;LK0;")), 1);
     // The stop line goes out at once; the identification the cut carrier is owed and the
     // restores follow it, each with its own pause.
@@ -274,17 +279,18 @@ void TrainingTest::spaceSkipsOnlyTheTrainingWait()
     Run run(radioWith(24, 30, true));
     QVERIFY(run.connectAndForget());
     run.check({5});
-    run.form()->Seconds->setText(QStringLiteral("24"));
+    run.form()->Controls().Seconds->setText(QStringLiteral("24"));
     SetDelayDivisorForTests(1); // the training wait would be 24 s: only the skip ends it soon
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] {
-        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Space);
+        QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Space);
         SetDelayDivisorForTests(kDivisor);
     });
     WhenLogShows(run.form(), QStringLiteral("Sending ID."),
-                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Space); });
+                 [&] { QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Space); });
     QElapsedTimer clock;
     clock.start();
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QVERIFY(clock.elapsed() < 20000);
 
     QCOMPARE(run.w.log().count(QStringLiteral("  User advance to next frequency.\tTU0;LK0;")), 1);
@@ -306,9 +312,10 @@ void TrainingTest::sixtyMetresThenThirty()
     SetDelayObserverForTests([&](int) {
         if (lastLogCommand(run.form()).startsWith(QStringLiteral("Changing frequency")))
             labels << run.form()->ProgressBarLabel->text() + QStringLiteral(" ") +
-                          run.form()->FreqLabel->text();
+                          run.form()->Controls().FreqLabel->text();
     });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QCOMPARE(labels, (QStringList{QStringLiteral("14% Frequency: 5.3320 MHz"),
                                   QStringLiteral("29% Frequency: 5.3480 MHz"),
@@ -338,12 +345,13 @@ void TrainingTest::dryRunSendsOnlyTheDirectStopLine()
 {
     Run run;
     QVERIFY(run.connectAndForget());
-    run.form()->st.TestMode = true;
+    run.form()->Training().st.TestMode = true;
     SetDelayDivisorForTests(1); // the dry run's own thousandfold shortening is enough
     run.check({5});
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."),
-                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
-    run.form()->TuneBtnClick(run.form()->ManualTuneBtn);
+                 [&] { QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Escape); });
+    run.form()->TuneBtnClick(run.form()->Controls().ManualTuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QCOMPARE(run.dialogs.texts(),
              (QStringList{QStringLiteral("Begin radio configuration to train tuner?"),
@@ -362,12 +370,13 @@ void TrainingTest::linkDropsInTheMiddleOfABand()
     Run run(options);
     QVERIFY(run.w.connect());
     run.check({5, 6});
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QCOMPARE(run.dialogs.count(kLinkLost), 1);
-    QCOMPARE(run.form()->StatusLight->BrushColor(), TForm1::StatusRed);
+    QCOMPARE(run.form()->Controls().StatusLight->BrushColor(), TForm1::StatusRed);
     QCOMPARE(run.w.log().count(QStringLiteral("  Disconnected.")), 1);
-    QVERIFY(run.form()->ConnectBtn->isEnabled());
+    QVERIFY(run.form()->Controls().ConnectBtn->isEnabled());
     QVERIFY(windowIsIdle(run.form()));
     QVERIFY(!run.form()->Running());
     // Nothing was waited for after the link was found gone.
@@ -391,9 +400,10 @@ void TrainingTest::refusesAnInvalidCallSign()
     QFETCH(QString, call);
     Run run;
     QVERIFY(run.connectAndForget());
-    run.form()->CallSign->setText(call);
+    run.form()->Controls().CallSign->setText(call);
     run.check({5});
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QCOMPARE(run.dialogs.texts(), QStringList{QStringLiteral("Not a valid call sign.")});
     QVERIFY(run.closeLinkAndSettle());
     QVERIFY(run.w.radio.received().isEmpty());
@@ -404,19 +414,20 @@ void TrainingTest::outOfRangeFieldsAreClamped()
 {
     Run run(radioWith(24, 30, true));
     QVERIFY(run.w.connect());
-    run.form()->Seconds->setText(QStringLiteral("99"));
-    run.form()->Watts->setText(QStringLiteral("3"));
-    run.form()->CWspeed->setText(QStringLiteral("40"));
+    run.form()->Controls().Seconds->setText(QStringLiteral("99"));
+    run.form()->Controls().Watts->setText(QStringLiteral("3"));
+    run.form()->Controls().CWspeed->setText(QStringLiteral("40"));
     run.check({5});
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QVERIFY(run.steps.contains(Step{QStringLiteral("Training tuner...\tTU2;"), 24000}));
     QVERIFY(run.steps.contains(
         Step{QStringLiteral("Setting TUNE LP level to 7 watts.\tME0069.0007;"), 500}));
     // 40 WPM becomes 24, which the radio already has: no keyer-speed command at all.
     QVERIFY(!run.wire().contains(QStringLiteral("KS040;")) &&
             !run.wire().contains(QStringLiteral("KS024;")));
-    QCOMPARE(run.form()->Seconds->text(), QStringLiteral("24"));
-    QCOMPARE(run.form()->CWspeed->text(), QStringLiteral("24"));
+    QCOMPARE(run.form()->Controls().Seconds->text(), QStringLiteral("24"));
+    QCOMPARE(run.form()->Controls().CWspeed->text(), QStringLiteral("24"));
     QVERIFY(!run.w.radio.isTransmitting());
 }
 
@@ -427,9 +438,9 @@ void TrainingTest::escapeWithoutALinkChangesNothing()
     DialogRecorder dialogs;
     TForm1 form;
     form.EnableCheckBoxes(false);
-    const QString log = form.RichEdit1->toPlainText();
-    QTest::keyClick(form.RichEdit1, Qt::Key_Escape);
-    QCOMPARE(form.RichEdit1->toPlainText(), log);
+    const QString log = form.Controls().RichEdit1->toPlainText();
+    QTest::keyClick(form.Controls().RichEdit1, Qt::Key_Escape);
+    QCOMPARE(form.Controls().RichEdit1->toPlainText(), log);
     for (int n = 1; n <= 11; ++n)
         QVERIFY(!form.CheckBox(n)->isEnabled());
     QVERIFY(!form.st.Quit);
@@ -448,7 +459,8 @@ void TrainingTest::helpDuringARunDoesNotHoldTheCarrier()
         run.form()->Help1Click(); // returns at once: the run's pause goes on beneath it
         opened = help.isVisible();
     });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QVERIFY(opened);
     QTRY_VERIFY_WITH_TIMEOUT(run.wire().contains(QStringLiteral("FA10130;LK1;")), 30000);
     QVERIFY(!run.w.radio.isTransmitting());
@@ -463,19 +475,21 @@ void TrainingTest::enterStartsOneRunThatEscapeAborts()
     TForm1 *form = run.form();
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    form->CallSign->setText(QStringLiteral("K1ABC"));
+    form->Controls().CallSign->setText(QStringLiteral("K1ABC"));
     QVERIFY(run.w.connect());
     run.check({5});
 
     bool bandsLocked = false;
     WhenLogShows(form, QStringLiteral("Training tuner..."), [&] {
-        bandsLocked = !form->CheckBox(6)->isEnabled() && !form->ManualTuneBtn->isEnabled();
-        QTest::keyClick(form->RichEdit1, Qt::Key_Escape);
+        bandsLocked =
+            !form->CheckBox(6)->isEnabled() && !form->Controls().ManualTuneBtn->isEnabled();
+        QTest::keyClick(form->Controls().RichEdit1, Qt::Key_Escape);
     });
     // Enter in a field presses "Auto-Train Tuner"; the field being disabled under the cursor
     // must not run its checks and unlock the bands in mid-run.
-    form->CallSign->setFocus();
-    QTest::keyClick(form->CallSign, Qt::Key_Return);
+    form->Controls().CallSign->setFocus();
+    QTest::keyClick(form->Controls().CallSign, Qt::Key_Return);
+    QVERIFY(waitForRunEnd(form));
 
     QVERIFY(bandsLocked);
     QCOMPARE(run.w.log().count(QStringLiteral("PROCESS TERMINATED.")), 1);
@@ -492,7 +506,8 @@ void TrainingTest::closingInMidRunEndsItLikeAnAbort()
     QVERIFY(run.connectAndForget());
     run.check({5});
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."), [&] { run.form()->close(); });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     // The close ends the link; once the radio has seen that, it has read every line.
     QVERIFY(QTest::qWaitFor([&] { return !run.w.radio.isClientConnected(); }, 60000));
@@ -517,7 +532,8 @@ void TrainingTest::refusedWithoutALink()
     Run run;
     run.form()->EnableCheckBoxes(true);
     run.check({5});
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QCOMPARE(run.dialogs.texts(), QStringList{kLinkLost});
     QVERIFY(!run.form()->Running());
     QVERIFY(!run.w.log().contains(QStringLiteral("DONE.")));
@@ -526,13 +542,14 @@ void TrainingTest::refusedWithoutALink()
 void TrainingTest::identificationWaitFitsTheMorseSpeed()
 {
     Run run(radioWith(10, 30, true));
-    run.form()->CWspeed->setText(QStringLiteral("10"));
+    run.form()->Controls().CWspeed->setText(QStringLiteral("10"));
     QVERIFY(run.w.connect());
     run.check({5});
     // The field stays editable during a run; the radio keys at what the band set.
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."),
-                 [&] { run.form()->CWspeed->setText(QStringLiteral("24")); });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+                 [&] { run.form()->Controls().CWspeed->setText(QStringLiteral("24")); });
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     // "DE K1ABC" is 81 dot lengths: 9.72 s at 10 WPM, more than the usual 4.5 s.
     QVERIFY(run.steps.contains(Step{QStringLiteral("Sending ID.\tKY DE K1ABC;"), 81 * 120 + 250}));
     QVERIFY(!run.w.radio.isTransmitting());
@@ -555,9 +572,10 @@ void TrainingTest::escapeDuringTheIdentification()
     run.check({5});
     WhenLogShows(run.form(), QStringLiteral("Sending ID."), [&] {
         QTest::qWait(PacedInterval(4500) * percent / 100);
-        QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape);
+        QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Escape);
     });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QVERIFY(run.closeLinkAndSettle());
     QCOMPARE(run.wire().mid(12),
              (QStringList{QStringLiteral("KY DE K1ABC;"), QStringLiteral("TU0;LK0;"),
@@ -576,9 +594,10 @@ void TrainingTest::closingDuringAnAbortLetsTheRestoreFinish()
     QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 30000);
     run.check({5});
     WhenLogShows(run.form(), QStringLiteral("Training tuner..."),
-                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
+                 [&] { QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Escape); });
     WhenLogShows(run.form(), QStringLiteral("Restoring keyer speed"), [&] { run.form()->close(); });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QTRY_VERIFY_WITH_TIMEOUT(run.form()->Terminated(), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(run.w.radio.tuneLp(), 10, 30000);
     QVERIFY(!run.w.radio.vox());
@@ -592,13 +611,16 @@ void TrainingTest::laterRunDoesNotRestoreStaleValues()
     QVERIFY(run.w.connect());
     QTRY_VERIFY_WITH_TIMEOUT(run.w.radio.isClientConnected(), 30000);
     run.check({5});
-    run.form()->TuneBtnClick(run.form()->TuneBtn); // reads 20 WPM, 10 W, VOX off; restores them
+    run.form()->TuneBtnClick(
+        run.form()->Controls().TuneBtn); // reads 20 WPM, 10 W, VOX off; restores them
+    QVERIFY(waitForRunEnd(run.form()));
     run.w.radio.clear();
 
     run.check({5});
     WhenLogShows(run.form(), QStringLiteral("Change to CW mode."),
-                 [&] { QTest::keyClick(run.form()->RichEdit1, Qt::Key_Escape); });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+                 [&] { QTest::keyClick(run.form()->Controls().RichEdit1, Qt::Key_Escape); });
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
     QTRY_COMPARE_WITH_TIMEOUT(
         run.wire(),
         (QStringList{QStringLiteral("BN;"), QStringLiteral("MD;"), QStringLiteral("FA;"),
@@ -661,7 +683,8 @@ void TrainingTest::unreadValuesAreNamedInRed()
     Run run(options);
     QVERIFY(run.connectAndForget());
     run.check({5});
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     const QString log = run.w.log();
     QCOMPARE(log.count(QStringLiteral("it will not be restored")), warnings.size());
@@ -729,7 +752,8 @@ void TrainingTest::lateAnswers()
     QVERIFY(run.connectAndForget());
     run.check({5});
     WhenLogShows(run.form(), when, [&] { run.w.radio.send(reply); });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     const QString unread =
         QStringLiteral("Could not read ") + setting + QStringLiteral("; it will not be restored.");

@@ -54,7 +54,7 @@ void WindowsTerminationTest::sessionEndDuringTuneClosesBeforeAnswering()
 {
     ShownWindow run;
     QVERIFY(run.connectAndForget());
-    run.form()->Watts->setText(QStringLiteral("25"));
+    run.form()->Controls().Watts->setText(QStringLiteral("25"));
     run.check({5});
 
     bool closedBeforeAnswer = false;
@@ -65,7 +65,8 @@ void WindowsTerminationTest::sessionEndDuringTuneClosesBeforeAnswering()
         closedBeforeAnswer = run.form()->Terminated() && !run.form()->isVisible();
         savedBeforeAnswer = run.settingsFile();
     });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QVERIFY(waitForRunEnd(run.form()));
 
     QVERIFY(closedBeforeAnswer);
     QVERIFY(savedBeforeAnswer.startsWith("K1ABC\r\n127.0.0.1\r\n25\r\n"));
@@ -87,7 +88,7 @@ void WindowsTerminationTest::consoleControlClosesFromTheUserInterfaceThread()
     ShownWindow window;
     QVERIFY(window.termination.isInstalled());
     QVERIFY(!window.form()->Terminated());
-    window.form()->Watts->setText(QStringLiteral("25"));
+    window.form()->Controls().Watts->setText(QStringLiteral("25"));
     RaiseConsoleControl();
     // Nothing was touched on the system's thread: the close waits for the event loop.
     QVERIFY(window.form()->isVisible());

@@ -25,6 +25,17 @@ int PacedInterval(int Milliseconds)
     return Milliseconds / g_divisor > 0 ? Milliseconds / g_divisor : 1;
 }
 
+int DelayDivisor()
+{
+    return g_divisor;
+}
+
+void ObservePause(int Milliseconds)
+{
+    if (g_observer)
+        g_observer(Milliseconds);
+}
+
 void SetDelayDivisorForTests(int divisor)
 {
     g_divisor = divisor > 0 ? divisor : 1;

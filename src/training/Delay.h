@@ -39,3 +39,7 @@ void SetDelayDivisorForTests(int divisor);
 // An interval of the polling timers that run inside the waits, shortened alike (at least 1 ms).
 int PacedInterval(int Milliseconds);
 void SetDelayObserverForTests(std::function<void(int Milliseconds)> observer);
+// What every wait and pause is divided by (1 outside the tests).
+int DelayDivisor();
+// A run's pause of `Milliseconds` (as its table gives it) begins: the observer sees it.
+void ObservePause(int Milliseconds);

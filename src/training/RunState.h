@@ -33,45 +33,39 @@ struct RadioFindings : SavedRadioValues
     RadioChanges Unrestored; // what the run changed on the radio and has not put back
 };
 
-// The life of a training run, one state for the whole window.
+// The life of a training run.
 enum class RunLife
 {
     Idle,     // no run: the window takes settings and starts runs
     Running,  // a run is taking its steps
     Stopping, // the run was stopped (abort, lost link, a carrier cut by the link): it puts
-              // the radio back and leaves at its next step; the window shows the run until
-              // the handler that started it has ended it
-    Closing   // the window is closing: nothing of a run goes out any more
+              // the radio back, then ends; the window shows the run until it has ended
+    Closing   // the program is ending: nothing of a run goes out any more
 };
 
-// The main window's run state in one place, so a fresh window starts from a clean state.
+// A run's state in one place (TrainingSession holds it), so each run starts clean.
 // The pacing flags (Quit, TestMode, ForceNext, AllowForceNext) come from PaceFlags, the
 // saved radio values (OldKeyerSpeed, OldTuneLP, OldVOX, ...) and what the run changed from
 // RadioFindings.
 struct RunState : PaceFlags, RadioFindings
 {
     RunLife Life() const { return m_life; }
-    // Also sets the pacing code's Quit, which is never set otherwise: a wait of the run ends
-    // at once, and nothing more of it is sent, once it is stopping or closing.
+    // Also sets Quit, which is never set otherwise: the step's pause ends at once, and
+    // nothing more of the run's own steps is sent, once it is stopping or closing.
     void SetLife(RunLife life)
     {
         m_life = life;
         Quit = life == RunLife::Stopping || life == RunLife::Closing;
     }
 
-    int NumOfSegments = 0; // segments of the checked bands
-    int NumOfWarnings = 0; // times the settings-change warning was accepted
-    int WatchCounter = 0;  // reset per awaited reply
-    int pbPosition = 0;    // segments started in this run
-    int pbMax = 0;         // segments planned
-    bool RunOnce = false;  // a band was started in this program run
-    QString OldSerialNum;  // serial number or address of the last connection attempt
-    QString PreferredDir;  // folder of the settings file
-    QString LastCommand;   // the query whose reply is awaited
-    QString RadioOutput;   // decoded text of the last reply
-    QString PendingReply;  // radio output not yet ended by ";"
-    RunSnapshot Checked;   // the values the run in progress checked
-    QList<int> Bands;      // its band-plan rows, in order, as checked when it started
+    int pbPosition = 0;   // segments started in this run
+    int pbMax = 0;        // segments planned
+    bool RunOnce = false; // a band was started in this program run
+    QString LastCommand;  // the query whose reply is awaited
+    QString RadioOutput;  // decoded text of the last reply
+    QString PendingReply; // radio output not yet ended by ";"
+    RunSnapshot Checked;  // the values the run in progress checked
+    QList<int> Bands;     // its band-plan rows, in order, as checked when it started
     // A retrain's stops by band-plan row, each by its number in the band (from 1); empty
     // for a run of whole bands.
     QMap<int, QList<int>> RetrainStops;
@@ -80,6 +74,4 @@ private:
     RunLife m_life = RunLife::Idle;
 };
 
-const QString defaultWatts = QStringLiteral("30");
-constexpr int warningCountMin = 1;
 constexpr int watchLimit = 1500; // slow reply-watch interval, ms

@@ -94,7 +94,7 @@ WindowUnderTest::WindowUnderTest(k4sim::Options options, int delayDivisor)
     radio.start();
     form = std::make_unique<TForm1>();
     // In the test's own folder, never the user's.
-    form->ReportPath = QDir::current().filePath(QStringLiteral("LastSwrReport.json"));
+    form->Training().ReportPath = QDir::current().filePath(QStringLiteral("LastSwrReport.json"));
     form->Client1.Port = radio.port();
 }
 
@@ -106,7 +106,7 @@ WindowUnderTest::~WindowUnderTest()
 
 bool WindowUnderTest::connect()
 {
-    form->SerialNumber->setText(QStringLiteral("127.0.0.1"));
+    form->Controls().SerialNumber->setText(QStringLiteral("127.0.0.1"));
     form->AttemptConnection();
     return form->Client1.Connected();
 }
@@ -116,11 +116,16 @@ void WhenLogShows(TForm1 *form, const QString &text, std::function<void()> actio
     auto *timer = new QTimer(form);
     timer->setInterval(1);
     QObject::connect(timer, &QTimer::timeout, form, [=] {
-        if (form->RichEdit1->toPlainText().count(text) < occurrence)
+        if (form->Controls().RichEdit1->toPlainText().count(text) < occurrence)
             return;
         timer->stop();
         timer->deleteLater();
         action();
     });
     timer->start();
+}
+
+bool waitForRunEnd(TForm1 *form)
+{
+    return QTest::qWaitFor([form] { return !form->Running(); }, 600000);
 }

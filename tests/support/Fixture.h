@@ -57,7 +57,7 @@ struct WindowUnderTest
 
     // Connects through the serial-number field (127.0.0.1 and the radio's port).
     bool connect();
-    QString log() const { return form->RichEdit1->toPlainText(); }
+    QString log() const { return form->Controls().RichEdit1->toPlainText(); }
 };
 
 // A dialog on the screen, answered the way a person does: whenever a modal one comes up
@@ -76,7 +76,16 @@ private:
     std::unique_ptr<QObject> m_poll;
 };
 
-// Calls `action` once, from inside the event processing of a wait, as soon as the log
+// Lets the run started on `form` take its steps from the event loop until it has ended
+// (at once when none is in progress). False if it has not ended within ten minutes.
+bool waitForRunEnd(TForm1 *form);
+// The same for a window held by a unique_ptr.
+inline bool waitForRunEnd(const std::unique_ptr<TForm1> &form)
+{
+    return waitForRunEnd(form.get());
+}
+
+// Calls `action` once, from the event loop during a run, as soon as the log
 // contains `text` (counting from its `occurrence`-th appearance).
 void WhenLogShows(TForm1 *form, const QString &text, std::function<void()> action,
                   int occurrence = 1);

@@ -22,7 +22,7 @@ k4sim::Options radioWith(int keyerSpeed, int tuneLp, bool vox)
 
 QString lastLogCommand(TForm1 *form)
 {
-    const QStringList lines = form->RichEdit1->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = form->Controls().RichEdit1->toPlainText().split(QLatin1Char('\n'));
     for (qsizetype k = lines.size() - 1; k >= 0; --k) {
         if (lines[k].contains(QLatin1Char('\t')) &&
             !lines[k].startsWith(QStringLiteral("  Reply:")))
@@ -119,10 +119,11 @@ bool windowIsIdle(TForm1 *form)
         if (form->CheckBox(n)->isChecked() || !form->CheckBox(n)->isEnabled())
             return false;
     }
-    return !form->TuneBtn->isEnabled() && !form->ManualTuneBtn->isEnabled() &&
-           form->CallSign->isEnabled() && form->SerialNumber->isEnabled() &&
-           form->Watts->isEnabled() && form->Seconds->isEnabled() && form->ESClabel->isHidden() &&
-           form->StopBtn->isHidden() && !form->StopBtn->isEnabled() && form->st.pbPosition == 0 &&
+    return !form->Controls().TuneBtn->isEnabled() && !form->Controls().ManualTuneBtn->isEnabled() &&
+           form->Controls().CallSign->isEnabled() && form->Controls().SerialNumber->isEnabled() &&
+           form->Controls().Watts->isEnabled() && form->Controls().Seconds->isEnabled() &&
+           form->Controls().ESClabel->isHidden() && form->Controls().StopBtn->isHidden() &&
+           !form->Controls().StopBtn->isEnabled() && form->Training().st.pbPosition == 0 &&
            form->ProgressBarLabel->text() == QLatin1String("0%");
 }
 
@@ -131,20 +132,20 @@ Run::Run(k4sim::Options options)
 {
     QLocale::setDefault(QLocale::c());
     const RunSnapshot fields = defaultFields();
-    form()->CallSign->setText(fields.callSign);
-    form()->Watts->setText(QString::number(fields.watts));
-    form()->Seconds->setText(QString::number(fields.seconds));
-    form()->CWspeed->setText(QString::number(fields.morseSpeed));
+    form()->Controls().CallSign->setText(fields.callSign);
+    form()->Controls().Watts->setText(QString::number(fields.watts));
+    form()->Controls().Seconds->setText(QString::number(fields.seconds));
+    form()->Controls().CWspeed->setText(QString::number(fields.morseSpeed));
     SetDelayObserverForTests([this](int ms) {
         const QString step = lastLogCommand(form());
         steps.append({step, ms});
         // A query's pause is 25 ms here, and a loaded machine may not let the radio's
         // thread answer that soon. The run's path must not depend on it: before the
         // query's pause, wait until the answer (or whatever the radio said) was taken.
-        const QString awaited = form()->st.LastCommand;
+        const QString awaited = form()->Training().st.LastCommand;
         const bool query = step.endsWith(QLatin1Char('\t') + awaited);
         if (!m_radioAnswers || !query || m_unanswered.contains(awaited) ||
-            !form()->Watching.isActive())
+            !form()->Training().AwaitingAnswer())
             return;
         // Some reply naming the query's command; another query's late answer is not it.
         const QString command = awaited.chopped(1);
@@ -158,7 +159,7 @@ Run::Run(k4sim::Options options)
         };
         const int before = replies();
         [[maybe_unused]] const bool answered = QTest::qWaitFor(
-            [&] { return !form()->Watching.isActive() || replies() > before; }, 30000);
+            [&] { return !form()->Training().AwaitingAnswer() || replies() > before; }, 30000);
     });
 }
 

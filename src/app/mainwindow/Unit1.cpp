@@ -30,6 +30,8 @@ const QColor TForm1::StatusGreen(0x00, 0x80, 0x00);
 
 namespace {
 
+const QString defaultWatts = QStringLiteral("30");
+
 const char kDisclaimer[] =
     "This software has been specifically designed for use with the Elecraft K4 Series "
     "Tranceiver and KAT500 Tuner. \r\n\nThe author has done his best to insure this software is "
@@ -69,28 +71,25 @@ private:
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent), WinTaskbar1(CreateTaskbarProgress(this))
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent), WinTaskbar1(CreateTaskbarProgress(this)), m_run(Client1, *this)
 {
     InstallAccessibleInterfaces();
     setupUi(this);
     setUpWindow();
 
     Loading.setInterval(1500);
-    Watching.setInterval(100);
     connect(&Loading, &QTimer::timeout, this, &TForm1::LoadingTimer);
-    connect(&Watching, &QTimer::timeout, this, &TForm1::WatchingTimer);
-    connect(&StopWatching, &QTimer::timeout, this, &TForm1::WatchingTimer);
     CountDown.setInterval(250);
     connect(&CountDown, &QTimer::timeout, this, &TForm1::CountDownTimer);
-    connect(&MeterWatch, &QTimer::timeout, this, &TForm1::MeterWatchTimer);
-    ReportPath = SwrReportPath();
+    m_run.ReportPath = SwrReportPath();
 
     connect(&Client1, &TcpClient::connected, this, &TForm1::Client1Connected);
     connect(&Client1, &TcpClient::disconnected, this, &TForm1::Client1Disconnected);
     connect(&Client1, &TcpClient::lost, this, &TForm1::LinkLost);
     connect(&Client1, &TcpClient::inputDropped, this, &TForm1::Client1InputDropped);
 
-    connect(&Client1, &TcpClient::transmitCut, this, &TForm1::TransmitTimedOut);
+    connect(&Client1, &TcpClient::transmitCut, &m_run, &TrainingSession::TransmitTimedOut);
 
     if (auto *app = qobject_cast<QuillmereApplication *>(qApp))
         app->SetFirstLookAtKeys([this](QKeyEvent *event) { return EscapeAbortsRun(event); });
@@ -128,7 +127,8 @@ void TForm1::setUpWindow()
     // A visible way to stop, for the mouse and the keyboard alike.
     StopBtn->setIcon(QIcon::fromTheme(QStringLiteral("process-stop"),
                                       style()->standardIcon(QStyle::SP_BrowserStop)));
-    connect(StopBtn, &QPushButton::clicked, this, &TForm1::TerminateProc);
+    connect(StopBtn, &QPushButton::clicked, this,
+            [this] { TerminateProc(StopReason::StopButton); });
     keepPlaceWhenHidden(StopBtn);
     StopBtn->hide();
     StopBtn->setEnabled(false);
@@ -252,7 +252,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     if (DryRunRequested(QCoreApplication::arguments()))
-        st.TestMode = true;
+        m_run.st.TestMode = true;
 
     if (AboutForm)
         AboutForm->SetVersionTexts();
@@ -261,23 +261,19 @@ void TForm1::FormShow()
     if (HelpForm)
         HelpForm->LoadHelpDocument();
 
-    if (!st.TestMode && MessageDlg(QString::fromLatin1(kDisclaimer), DlgType::Warning, mbYes | mbNo,
-                                   this) == ModalResult::No) {
+    if (!m_run.st.TestMode && MessageDlg(QString::fromLatin1(kDisclaimer), DlgType::Warning,
+                                         mbYes | mbNo, this) == ModalResult::No) {
         // Declined: end before anything else is touched, the settings file included.
-        st.SetLife(RunLife::Closing);
+        m_run.SetClosing();
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         return;
     }
 
     Watts->setText(defaultWatts);
     EnableCheckBoxes(false);
-    st.RunOnce = false;
-    st.TuneLPChanged = false;
-    st.KeyerSpeedChanged = false;
-    st.NumOfWarnings = 0;
+    m_warningsAccepted = 0;
 
     Loading.stop();
-    StopWatching.setInterval(watchLimit);
 
     m_settingsRead = true;
     const bool connectSoon = ReadSettings();
@@ -285,98 +281,6 @@ void TForm1::FormShow()
     if (connectSoon)
         Loading.start();
     FocusFirstEmptyField();
-}
-
-void TForm1::closeEvent(QCloseEvent *event)
-{
-    // A stopped run is putting the radio's settings back: let it finish; the window closes
-    // once the run has ended.
-    if (st.Life() == RunLife::Stopping) {
-        connect(this, &TForm1::ReturningToIdle, this, &QWidget::close,
-                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-        event->ignore();
-        return;
-    }
-    if (!Terminated())
-        FormClose();
-    event->accept();
-}
-
-void TForm1::FormClose()
-{
-    Loading.stop();
-    // Closing in mid-run stops the run as Escape does: carrier off at once, the
-    // identification it is owed, the radio's settings put back.
-    if (st.Life() == RunLife::Running)
-        TerminateProc();
-    else if (Client1.Connected())
-        SendStopTransmit();
-    StopWatchingTimer();
-
-    if (!st.TestMode && st.RunOnce)
-        MessageDlg(QStringLiteral("You may now put your tuner back in Manual mode."),
-                   DlgType::Information, mbOK, this);
-
-    // Closed before the file was read (a signal during the disclaimer): the fields hold
-    // only defaults, which must not overwrite the operator's settings.
-    if (m_settingsRead)
-        SaveSettings();
-
-    // A run may still be on the stack below this handler: nothing more of it is sent, and
-    // no wait holds the program open.
-    st.SetLife(RunLife::Closing);
-    disconnect(&Client1, &TcpClient::disconnected, this, &TForm1::Client1Disconnected);
-    disconnect(&Client1, &TcpClient::lost, this, &TForm1::LinkLost);
-    Client1.Disconnect();
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-void TForm1::Exit1Click()
-{
-    close();
-}
-
-void TForm1::TerminationRequested()
-{
-    CloseDialogsAsCancelled();
-    // Queued, so the cancelled dialogs return first and the close runs from the event loop
-    // beneath them; inside a run's pause it ends the run as Escape does.
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
-// A modal window runs its own event loop, and a run's pause cannot end beneath it: opened
-// during a TUNE step it would keep the carrier on until the operator closed it. During a
-// run the information windows therefore open without blocking.
-void TForm1::ShowInfoWindow(QDialog *window)
-{
-    if (!window)
-        return;
-    if (Running()) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-    } else {
-        // Left open from a run, it is modeless: exec() on a visible window would not make
-        // it modal.
-        if (window->isVisible())
-            window->hide();
-        window->exec();
-    }
-}
-
-void TForm1::Help1Click()
-{
-    ShowInfoWindow(HelpForm);
-}
-
-void TForm1::ReleaseNotesClick()
-{
-    ShowInfoWindow(ReleaseNotesForm);
-}
-
-void TForm1::About1Click()
-{
-    ShowInfoWindow(AboutForm);
 }
 
 // During a run, Escape aborts it from every window of the program, whatever has the focus
@@ -387,7 +291,7 @@ bool TForm1::EscapeAbortsRun(QKeyEvent *event)
 {
     // Once the run is stopping the key goes where it would go (a drag's loop, say); in the
     // log it changes nothing.
-    if (event->key() != Qt::Key_Escape || st.Life() != RunLife::Running ||
+    if (event->key() != Qt::Key_Escape || m_run.Life() != RunLife::Running ||
         QApplication::activeModalWidget())
         return false;
     TerminateProc();

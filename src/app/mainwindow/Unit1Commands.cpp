@@ -1,13 +1,14 @@
-// Sending logged and paced command lines, and picking the radio's answers out of its
-// output.
+// The log's lines, and what the run shows and asks (RunDisplay).
 
 #include "app/mainwindow/Unit1.h"
-#include "radio/K4Commands.h"
-#include "radio/ReplyParser.h"
-#include "training/BandSteps.h"
-#include "training/Delay.h"
-#include "util/Strings.h"
+#include "app/report/ReportWindow.h"
+#include "app/widgets/Dialogs.h"
+#include "app/widgets/Shape.h"
+#include "app/widgets/SpinEdit.h"
+#include "training/TimeLeft.h"
 
+#include <QLabel>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -46,127 +47,63 @@ void TForm1::LogScrollToEnd(bool takeFocus)
     RichEdit1->ensureCursorVisible();
 }
 
-namespace {
-// Longest radio output one "Reply:" line shows; the radio's own answers are far shorter.
-constexpr int MaxReplyLogChars = 120;
-} // namespace
-
-bool TForm1::WriteToRadio(const QString &line, int keyedMs)
+void TForm1::ShowProgress(int position, int max)
 {
-    // The last guard before the wire: whatever a bug upstream lets through, a line that
-    // would make the radio run a command nobody chose is not sent.
-    const QString refusal = CommandLineRefusal(line);
-    if (!refusal.isEmpty()) {
-        LogAppendLine(QStringLiteral("  Not sent: ") + refusal + QLatin1Char('.'),
-                      LogColor::Notice);
-        LogScrollToEnd();
-        return true;
-    }
-    if (Client1.WriteLn(line, keyedMs)) {
-        if (line == TuneOnCommand)
-            m_carrierKeyed = true;
-        else if (line == TuneOffCommand || line == StopTransmit)
-            m_carrierKeyed = false;
-        return true;
-    }
-    // Also when the link was shown closed before: a run that reaches here must end.
+    ProgressBarBkg->SetProgress(position, max);
+    WinTaskbar1->setValue(position);
+}
+
+void TForm1::ShowTimeLeft(qint64 pacedMs)
+{
+    m_runEnds.setRemainingTime(pacedMs);
+    CountDown.start();
+    CountDownTimer();
+}
+
+void TForm1::ShowBand(const QString &text)
+{
+    BandLabel->setText(text);
+}
+
+void TForm1::ShowFrequency(const QString &text)
+{
+    FreqLabel->setText(text);
+}
+
+int TForm1::MorseSpeed()
+{
+    CWspeed->ClampIntoRange();
+    return CWspeed->Value();
+}
+
+void TForm1::Ask(const QString &question)
+{
+    // Window-modal and without a loop of its own: the run waits in its own state, and
+    // Escape, the Stop button, a signal or a lost link end the run as they would in a pause.
+    m_question =
+        AskDlg(question, DlgType::Confirmation, mbYes | mbCancel, this, [this](ModalResult result) {
+            m_question = nullptr;
+            m_run.Answer(result != ModalResult::Cancel);
+        });
+}
+
+void TForm1::CancelQuestion()
+{
+    if (!m_question)
+        return;
+    QMessageBox *question = std::exchange(m_question, nullptr);
+    question->disconnect(this);
+    DropDlg(question);
+}
+
+void TForm1::ReportChanged(const SwrReport &report)
+{
+    // A window left open follows the run stop by stop, a retrain's rows included.
+    if (ReportForm && ReportForm->isVisible())
+        ReportForm->ShowReport(report);
+}
+
+void TForm1::LinkFailed()
+{
     LinkLost();
-    return false;
-}
-
-void TForm1::SendStopTransmit()
-{
-    WriteToRadio(StopTransmit);
-}
-
-bool TForm1::SendMessage(const QString &CommandStr, const QString &macro, int wait)
-{
-    return SendPaced(CommandStr, macro, wait, st);
-}
-
-bool TForm1::SendPaced(const QString &CommandStr, const QString &macro, int wait,
-                       const PaceFlags &pace)
-{
-    // The link may have cut a carrier while this thread was held up; the run stops here
-    // then, before anything else of it goes out.
-    TransmitTimedOut();
-    if (pace.Quit)
-        return false;
-    st.ForceNext = false;
-    st.AllowForceNext = false;
-
-    RichEdit1->setFocus();
-    LogInsert(QStringLiteral("  ") + CommandStr + QLatin1Char('\t'), LogColor::Description);
-    LogInsert(macro + QLatin1Char('\n'), LogColor::Command);
-    if (CommandStr == CarrierDescription) {
-        st.AllowForceNext = true;
-        LogInsert(QStringLiteral("  Press Spacebar to stop training this segment & move to next "
-                                 "frequency.\n"),
-                  LogColor::Hint);
-    }
-    LogScrollToEnd(true);
-
-    // A link that is gone ends the run through LinkLost; nothing is waited for then.
-    if (!st.TestMode && !WriteToRadio(macro, PacedInterval(wait)))
-        return false;
-    Delay(wait, pace);
-    return true;
-}
-
-void TForm1::GetRadioResponse(const QString &CommandStr, const QString &MacroStr, int Delayms)
-{
-    st.WatchCounter = 0;
-    st.RadioOutput.clear();
-    st.LastCommand = MacroStr;
-    st.PendingReply.clear();
-    // A dry run asks nothing, so there is nothing to watch for (and it needs no link).
-    if (!st.TestMode && !st.Quit) {
-        m_reads.Asked(MacroStr);
-        Client1.ExpectAnswer(MacroStr);
-        Watching.start(PacedInterval(100));
-        StopWatching.start(PacedInterval(watchLimit));
-    }
-    SendMessage(CommandStr, MacroStr, Delayms);
-}
-
-void TForm1::StopWatchingTimer()
-{
-    StopWatching.stop();
-    Watching.stop();
-}
-
-void TForm1::WatchingTimer()
-{
-    if (!Client1.Connected()) {
-        LinkLost();
-        return;
-    }
-    TakeRadioOutput();
-}
-
-void TForm1::TakeRadioOutput()
-{
-    if (Client1.InputBufferIsEmpty())
-        return;
-
-    // Answers are framed at ";": a part that arrives without its end waits for the rest,
-    // and of several frames that arrive together the ones answering the queries are decoded.
-    st.PendingReply += Client1.InputBufferAsString();
-    // The meter's frames come ten a second during a carrier: they go to the meter, never
-    // to the log, and cannot crowd out an answer.
-    const QStringList frames = SplitOffMeterFrames(TakeFrames(st.PendingReply), m_meter);
-    if (frames.isEmpty())
-        return;
-    bool answered = false;
-    st.RadioOutput = m_reads.Take(frames, st.LastCommand, st, answered);
-
-    // However much arrived, the line stays readable and plain text; the decoded value is
-    // the answer's own.
-    LogInsert(QStringLiteral("  Reply: \t") +
-                  EscapeControls(ElideForLog(frames.join(QString()), MaxReplyLogChars)) +
-                  st.RadioOutput + QLatin1Char('\n'),
-              LogColor::Reply);
-    LogScrollToEnd(true);
-    if (answered)
-        StopWatchingTimer();
 }

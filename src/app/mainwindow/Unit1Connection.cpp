@@ -19,14 +19,14 @@ void TForm1::AttemptConnection()
         Client1.Disconnect();
     if (SerialNumber->text().isEmpty())
         return;
-    st.OldSerialNum = SerialNumber->text();
-    const QString refusal = AddressRefusal(st.OldSerialNum);
+    m_oldSerialNum = SerialNumber->text();
+    const QString refusal = AddressRefusal(m_oldSerialNum);
     if (!refusal.isEmpty()) {
         MessageDlg(refusal, DlgType::Warning, mbOK, this);
         return;
     }
 
-    Client1.Host = HostForSerialNumber(st.OldSerialNum);
+    Client1.Host = HostForSerialNumber(m_oldSerialNum);
     QString error;
     if (Client1.Connect(&error)) {
         ConnectBtn->setEnabled(false);
@@ -65,8 +65,7 @@ void TForm1::LoadingTimer()
 
 void TForm1::Client1Connected()
 {
-    m_linkShownClosed = false;
-    m_carrierKeyed = false;
+    m_run.SetLinkUp(true);
     ShowLinkState(true);
     LogAppendLine(QStringLiteral("  Connected."), LogColor::Description);
     LogScrollToEnd();
@@ -78,7 +77,7 @@ void TForm1::Client1Connected()
 
 void TForm1::Client1Disconnected()
 {
-    m_linkShownClosed = true;
+    m_run.SetLinkUp(false);
     ShowLinkState(false);
     ConnectBtn->setEnabled(true);
     LogAppendLine(QStringLiteral("  Disconnected."), LogColor::Description);
@@ -92,37 +91,19 @@ void TForm1::LinkLost()
     // What the radio said before it closed the link still counts: an answer that came
     // just before is logged and decoded first.
     if (!Client1.InputBufferIsEmpty())
-        TakeRadioOutput();
-    const bool awaitingReply = Watching.isActive() || StopWatching.isActive();
-    StopWatchingTimer();
-    const bool firstNotice = !m_linkShownClosed;
+        m_run.TakeRadioOutput();
+    const bool awaitingReply = m_run.AwaitingAnswer();
+    m_run.StopWatchingTimer();
+    const bool firstNotice = m_run.LinkUp();
     if (firstNotice) {
         Client1Disconnected();
         LogScrollToEnd();
     }
-    // The radio goes on with a TUNE carrier when the link drops; the operator must know.
-    if (m_carrierKeyed) {
-        m_carrierKeyed = false;
-        LogAppendLine(QStringLiteral("  The link was lost while the radio was transmitting: the "
-                                     "K4 may still be sending the TUNE carrier. Turn it off at "
-                                     "the radio."),
-                      LogColor::Notice);
-        LogScrollToEnd();
-    }
-    // What the run changed and can no longer put back, with the values to set by hand.
-    const QString setBack = SetBackByHandLine(st.Unrestored, st);
-    if (Running() && !st.TestMode && !setBack.isEmpty()) {
-        st.Unrestored = RadioChanges();
-        LogAppendLine(QStringLiteral("  ") + setBack, LogColor::Notice);
-        LogScrollToEnd();
-    }
-    // A dry run sends nothing and needs no link: it goes on. Any other run stops, and the
-    // wait in progress and the walk over its steps end once this returns.
-    const bool endsRun = Running() && !st.TestMode && firstNotice;
-    if (endsRun && st.Life() == RunLife::Running)
-        st.SetLife(RunLife::Stopping);
-    if (endsRun || (firstNotice && awaitingReply))
-        MessageDlg(kLinkDownText, DlgType::Error, mbOK, this);
+    // A run in progress ends, with what the radio may still hold named in the log.
+    const bool endedRun = m_run.LinkLost(firstNotice);
+    // Nothing waits for this notice: a run's end goes on beneath it.
+    if (endedRun || (firstNotice && awaitingReply))
+        ShowDlg(kLinkDownText, DlgType::Error, this);
 }
 
 void TForm1::SerialNumberChange()
@@ -144,7 +125,7 @@ void TForm1::SerialNumberExit()
     if (!serial.isEmpty() && call.size() > 2 && !Client1.Connected())
         ConnectBtn->setEnabled(true);
 
-    if (serial != st.OldSerialNum) {
+    if (serial != m_oldSerialNum) {
         if (Client1.Connected())
             Client1.Disconnect();
     } else if (Client1.Connected()) {

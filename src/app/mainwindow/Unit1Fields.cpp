@@ -71,13 +71,13 @@ bool TForm1::ReadSettings()
     Watts->setText(QStringLiteral("30"));
 
     const QString workingDir = QDir::currentPath();
-    st.PreferredDir = PreferredDirFor(workingDir);
-    if (st.PreferredDir != workingDir)
-        QDir::setCurrent(st.PreferredDir); // may fail: then the file cannot be read either
+    m_preferredDir = PreferredDirFor(workingDir);
+    if (m_preferredDir != workingDir)
+        QDir::setCurrent(m_preferredDir); // may fail: then the file cannot be read either
 
     SettingsValues values;
     bool whole = true;
-    if (!ReadSettingsFile(SettingsFilePath(st.PreferredDir), values, &whole)) {
+    if (!ReadSettingsFile(SettingsFilePath(m_preferredDir), values, &whole)) {
         SaveSettings();
         return false;
     }
@@ -126,7 +126,7 @@ void TForm1::SaveSettings()
             values.CWspeed == loaded.CWspeed)
             return;
     }
-    if (WriteSettingsFile(SettingsFilePath(st.PreferredDir), values))
+    if (WriteSettingsFile(SettingsFilePath(m_preferredDir), values))
         m_partlyReadSettings.reset();
     else
         MessageDlg(QStringLiteral("Error writing to \"Quillmere.ini\""), DlgType::Error, mbOK,

@@ -26,7 +26,7 @@ QColor TForm1::LogTextColor(LogColor color) const
 
 void TForm1::RecolourForTheme()
 {
-    StatusLight->SetBrushColor(StatusColor(!m_linkShownClosed));
+    StatusLight->SetBrushColor(StatusColor(m_run.LinkUp()));
     QPalette escPalette = ESClabel->palette();
     escPalette.setColor(QPalette::WindowText,
                         ::LogTextColor(LogColor::Notice, palette().color(QPalette::Window),

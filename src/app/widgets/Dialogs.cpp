@@ -11,6 +11,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -157,6 +160,55 @@ void AllowDialogsForTests()
     g_refused = false;
 }
 
+namespace {
+
+// The box with its buttons in our order, each with one result. QMessageBox would sort the
+// buttons by role, so they go into a horizontal layout of their own via the ActionRole.
+struct BuiltBox
+{
+    FittingMessageBox *box;
+    QList<QPair<QPushButton *, ModalResult>> results;
+    ModalResult onEscape;
+
+    ModalResult Result() const
+    {
+        for (const auto &entry : results) {
+            if (box->clickedButton() == entry.first)
+                return entry.second;
+        }
+        return onEscape;
+    }
+};
+
+BuiltBox BuildBox(const QString &text, DlgType kind, DlgButtons buttons, QWidget *parent)
+{
+    auto *box = new FittingMessageBox(parent ? parent : QApplication::activeWindow());
+    box->setIcon(iconFor(kind));
+    box->setWindowTitle(DialogCaption(kind));
+    box->setText(text);
+    BuiltBox built{box, {}, escapeResult(buttons)};
+    QPushButton *defaultButton = nullptr;
+    QPushButton *escapeButton = nullptr;
+    for (const ButtonInfo &b : kButtons) {
+        if (!(buttons & b.bit))
+            continue;
+        QPushButton *button =
+            box->addButton(QString::fromLatin1(b.caption), QMessageBox::ActionRole);
+        built.results.append({button, b.result});
+        if (b.result == built.onEscape)
+            escapeButton = button;
+        if (b.bit == mbOK || (b.bit == mbYes && !(buttons & mbOK)))
+            defaultButton = button;
+    }
+    if (defaultButton)
+        box->setDefaultButton(defaultButton);
+    if (escapeButton)
+        box->setEscapeButton(escapeButton);
+    return built;
+}
+
+} // namespace
+
 ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons, QWidget *parent)
 {
     if (g_refused)
@@ -164,37 +216,50 @@ ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons, QW
     if (hook())
         return hook()(DescribeDialog(text, kind, buttons));
 
-    FittingMessageBox box(parent ? parent : QApplication::activeWindow());
-    box.setIcon(iconFor(kind));
-    box.setWindowTitle(DialogCaption(kind));
-    box.setText(text);
+    const BuiltBox built = BuildBox(text, kind, buttons, parent);
+    const std::unique_ptr<FittingMessageBox> box(built.box);
+    box->exec();
+    return built.Result();
+}
 
-    // Buttons are added in our order with one role each; QMessageBox would sort by role,
-    // so they go into a horizontal layout of their own via the ActionRole.
-    QPushButton *defaultButton = nullptr;
-    QPushButton *escapeButton = nullptr;
-    const ModalResult onEscape = escapeResult(buttons);
-    QList<QPair<QPushButton *, ModalResult>> added;
-    for (const ButtonInfo &b : kButtons) {
-        if (!(buttons & b.bit))
-            continue;
-        QPushButton *button =
-            box.addButton(QString::fromLatin1(b.caption), QMessageBox::ActionRole);
-        added.append({button, b.result});
-        if (b.result == onEscape)
-            escapeButton = button;
-        if (b.bit == mbOK || (b.bit == mbYes && !(buttons & mbOK)))
-            defaultButton = button;
+QMessageBox *AskDlg(const QString &text, DlgType kind, DlgButtons buttons, QWidget *parent,
+                    std::function<void(ModalResult)> done)
+{
+    QObject *context = parent ? static_cast<QObject *>(parent) : qApp;
+    if (g_refused || hook()) {
+        // Answered at once, and handed over from the event loop like a person's answer.
+        const ModalResult result =
+            g_refused ? escapeResult(buttons) : hook()(DescribeDialog(text, kind, buttons));
+        QTimer::singleShot(0, context, [done = std::move(done), result] { done(result); });
+        return nullptr;
     }
-    if (defaultButton)
-        box.setDefaultButton(defaultButton);
-    if (escapeButton)
-        box.setEscapeButton(escapeButton);
-    box.exec();
+    const BuiltBox built = BuildBox(text, kind, buttons, parent);
+    built.box->setAttribute(Qt::WA_DeleteOnClose);
+    built.box->setWindowModality(Qt::WindowModal);
+    QObject::connect(built.box, &QDialog::finished, context,
+                     [built, done = std::move(done)] { done(built.Result()); });
+    built.box->open();
+    return built.box;
+}
 
-    for (const auto &entry : added) {
-        if (box.clickedButton() == entry.first)
-            return entry.second;
+void ShowDlg(const QString &text, DlgType kind, QWidget *parent)
+{
+    if (g_refused)
+        return;
+    if (hook()) {
+        hook()(DescribeDialog(text, kind, mbOK));
+        return;
     }
-    return onEscape;
+    const BuiltBox built = BuildBox(text, kind, mbOK, parent);
+    built.box->setAttribute(Qt::WA_DeleteOnClose);
+    built.box->setWindowModality(Qt::WindowModal);
+    built.box->open();
+}
+
+void DropDlg(QMessageBox *box)
+{
+    if (!box)
+        return;
+    box->disconnect();
+    box->close();
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 // Modal message dialogs of the four kinds the program uses.
@@ -50,6 +51,17 @@ struct DialogRequest
 // No or OK, whichever the dialog has, in that order of preference).
 ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons,
                        QWidget *parent = nullptr);
+
+// The same question without a loop of its own: window-modal over `parent`, it returns at
+// once and `done` gets the button pressed (or the Escape result) from the event loop. The
+// box on the screen is returned (nullptr when answered without one: a hook, or a program
+// that is ending); it deletes itself once closed.
+QMessageBox *AskDlg(const QString &text, DlgType kind, DlgButtons buttons, QWidget *parent,
+                    std::function<void(ModalResult)> done);
+// A notice with only OK that nothing waits for: shown window-modal, without a loop.
+void ShowDlg(const QString &text, DlgType kind, QWidget *parent);
+// Closes a box AskDlg opened without answering it: its `done` is not called.
+void DropDlg(QMessageBox *box);
 
 // The program is being ended without a person (a termination signal): every dialog that
 // runs its own event loop closes as if cancelled, and from now on MessageDlg answers at

@@ -1,20 +1,10 @@
 #pragma once
 
+#include "training/LogColor.h"
+
 #include <QColor>
 
 class QPalette;
-
-// What a piece of the log is. Each keeps its colour's meaning (black descriptions, grey
-// commands, green replies, blue hints, red notices) in a shade that reads on the log's
-// actual background, light or dark.
-enum class LogColor
-{
-    Description,
-    Command,
-    Reply,
-    Hint,
-    Notice
-};
 
 // The colour `tone` is drawn in on `background`; `text` is the theme's own text colour
 // for that background (descriptions follow it).
