@@ -147,8 +147,9 @@ bool frequency(RadioState &s, const Command &c, QByteArray *answer)
 
 bool tune(RadioState &s, const Command &c, QByteArray *answer)
 {
-    // The reference's TU page could not be consulted: the forms are the program's own,
-    // TU0 off, TU2 the TUNE LP carrier, and TU1 the full-power TUNE.
+    // TU0 ends a carrier, TU1 keys TUNE at full power, TU2 keys TUNE LP. The TU page's own
+    // text was not at hand when this was written: these are the forms K4Commands.h sends,
+    // and the switch table's TUNE and TUNE LP (SW page).
     if (c.isQuery())
         return answerCurrent(padded("TU", int(s.tune), 1), answer);
     if (c.argument == QLatin1String("0"))
@@ -185,6 +186,8 @@ bool execute(RadioState &s, const Command &c, QByteArray *answer)
         return keyerSpeed(s, c, answer);
     if (c.name == QLatin1String("ME"))
         return tuneLp(s, c, answer);
+    // VXC (CW VOX) and LK (VFO A lock): 0 or 1. Their pages' text was not at hand either;
+    // the forms are those K4Commands.h sends and reads.
     if (c.name == QLatin1String("VXC"))
         return flagCommand(s.vox, "VXC", c, answer);
     if (c.name == QLatin1String("LK"))

@@ -24,7 +24,8 @@ constexpr int MaxBand = 10;
 constexpr int BandCount = MaxBand + 1;
 constexpr int MaxMorseLength = 60;
 // The power of a TU1 carrier, and the highest power of the radio's low (QRP) range: the
-// transmit meter reports a carrier up to it in tenths of a watt.
+// transmit meter reports a carrier up to it in tenths of a watt (TM page). The TM page names
+// the two ranges but not where one ends: 10 W is the simulator's choice.
 constexpr int FullPowerWatts = 100;
 constexpr int QrpMaxWatts = 10;
 
