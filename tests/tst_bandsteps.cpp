@@ -83,7 +83,7 @@ void BandStepsTest::thirtyMetresInOrder()
                            QStringLiteral("Sending ID.|KY DE K1ABC;|4500 keys"),
                            QStringLiteral("End transmit.|LK0;|1000")};
     };
-    const QStringList setUp{QStringLiteral("Setting band to 30m band.|BN4;|1000"),
+    const QStringList setUp{QStringLiteral("Setting band to 30m band.|BN04;|1000"),
                             QStringLiteral("Change to CW mode.|MD3;|1000"),
                             QStringLiteral("Requesting CW keyer speed.|KS;|500"),
                             QStringLiteral("Set keyer speed to 24 WPM.|KS024;|500"),
@@ -120,19 +120,19 @@ void BandStepsTest::setUpOnlyWhereTheRadioDiffers_data()
                                 << "10"
                                 << "0"
                                 << QStringList{
-                                       QStringLiteral("BN4;"),   QStringLiteral("MD3;"),
+                                       QStringLiteral("BN04;"),  QStringLiteral("MD3;"),
                                        QStringLiteral("KS024;"), QStringLiteral("ME0069.0030;"),
                                        QStringLiteral("VXC1;"),  QStringLiteral("TM1;")};
     QTest::newRow("all as the run needs")
         << "24"
         << "30"
         << "1"
-        << QStringList{QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("TM1;")};
+        << QStringList{QStringLiteral("BN04;"), QStringLiteral("MD3;"), QStringLiteral("TM1;")};
     // An unread speed and power are set anyway; an unread VOX is left as it is.
     QTest::newRow("nothing read") << ""
                                   << ""
                                   << ""
-                                  << QStringList{QStringLiteral("BN4;"), QStringLiteral("MD3;"),
+                                  << QStringList{QStringLiteral("BN04;"), QStringLiteral("MD3;"),
                                                  QStringLiteral("KS024;"),
                                                  QStringLiteral("ME0069.0030;"),
                                                  QStringLiteral("TM1;")};

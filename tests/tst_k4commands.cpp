@@ -21,7 +21,8 @@ void K4CommandsTest::texts_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("160 m") << BandCommand(1) << "BN0;";
+    QTest::newRow("160 m") << BandCommand(1) << "BN00;";
+    QTest::newRow("30 m") << BandCommand(5) << "BN04;";
     QTest::newRow("6 m") << BandCommand(11) << "BN10;";
     QTest::newRow("keyer speed set") << KeyerSpeedCommand(QStringLiteral("24")) << "KS024;";
     QTest::newRow("keyer speed 18") << KeyerSpeedCommand(QStringLiteral("18")) << "KS018;";

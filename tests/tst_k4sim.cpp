@@ -58,6 +58,10 @@ private slots:
     void commands_data();
     void commands();
     void carrierAndMorseState();
+    void chosenForRefusal_data();
+    void chosenForRefusal();
+    void forwardPowerFollowsThePowerRange_data();
+    void forwardPowerFollowsThePowerRange();
 
     void roundTrip();
     void linkLostWhileTransmitting();
@@ -66,6 +70,8 @@ private slots:
     void closeAfterCommands();
     void unsolicitedOutput();
     void lateAndMissingReplies();
+    void refusesChosenCommands();
+    void morseDuringACarrierIsWarnedAbout();
     void refusesOtherAddresses();
     void tunerSettlesPerSegment();
     void meterFramesWhileKeyed();
@@ -146,43 +152,60 @@ void TestK4Sim::commands_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("answers");
     const QByteArray sixty(60, 'E');
+    // Error Checking: what cannot be parsed comes back with "?", a well-formed value out of
+    // range gets the current setting; neither changes anything.
     QTest::newRow("KS query") << QByteArray("KS;") << QByteArray("KS020;");
-    QTest::newRow("KS two digits") << QByteArray("KS18;KS;") << QByteArray("KS018;");
-    QTest::newRow("KS three digits") << QByteArray("KS018;KS;") << QByteArray("KS018;");
-    QTest::newRow("KS edges") << QByteArray("KS100;KS;KS08;KS;") << QByteArray("KS100;KS008;");
+    QTest::newRow("KS set") << QByteArray("KS018;KS;") << QByteArray("KS018;");
+    QTest::newRow("KS edges") << QByteArray("KS100;KS;KS008;KS;") << QByteArray("KS100;KS008;");
     QTest::newRow("KS out of range")
-        << QByteArray("KS07;KS101;KS;") << QByteArray("KS07?;KS101?;KS020;");
-    QTest::newRow("KS wrong width") << QByteArray("KS1;KS0020;") << QByteArray("KS1?;KS0020?;");
+        << QByteArray("KS007;KS101;KS;") << QByteArray("KS020;KS020;KS020;");
+    QTest::newRow("KS not three digits")
+        << QByteArray("KS18;KS1;KS0020;KS;") << QByteArray("KS18?;KS1?;KS0020?;KS020;");
     QTest::newRow("ME query") << QByteArray("ME0069;") << QByteArray("ME0069.0010;");
     QTest::newRow("ME set") << QByteArray("ME0069.0030;ME0069;") << QByteArray("ME0069.0030;");
-    QTest::newRow("ME short value") << QByteArray("ME0069.7;ME0069;") << QByteArray("ME0069.0007;");
-    QTest::newRow("ME long zeros")
-        << QByteArray("ME0069.000042;ME0069;") << QByteArray("ME0069.0042;");
-    QTest::newRow("ME too big") << QByteArray("ME0069.12345;") << QByteArray("ME0069.12345?;");
-    QTest::newRow("ME no value") << QByteArray("ME0069.;") << QByteArray("ME0069.?;");
+    QTest::newRow("ME out of range") << QByteArray("ME0069.0101;ME0069.9999;ME0069;")
+                                     << QByteArray("ME0069.0010;ME0069.0010;ME0069.0010;");
+    QTest::newRow("ME not four digits")
+        << QByteArray("ME0069.7;ME0069.000042;ME0069.;ME0069;")
+        << QByteArray("ME0069.7?;ME0069.000042?;ME0069.?;ME0069.0010;");
     QTest::newRow("ME other entry") << QByteArray("ME0070;") << QByteArray("ME0070?;");
     QTest::newRow("VXC") << QByteArray("VXC;VXC1;VXC;VXC0;VXC;") << QByteArray("VXC0;VXC1;VXC0;");
     QTest::newRow("VXC bad") << QByteArray("VXC2;") << QByteArray("VXC2?;");
     QTest::newRow("FA query") << QByteArray("FA;") << QByteArray("FA00014000000;");
     QTest::newRow("FA set") << QByteArray("FA7;FA;FA1805;FA;")
                             << QByteArray("FA00007000000;FA00001805000;");
-    QTest::newRow("FA refused keeps frequency")
-        << QByteArray("FA99;FA;") << QByteArray("FA99?;FA00014000000;");
-    QTest::newRow("BN") << QByteArray("BN;BN10;BN;BN3;BN;") << QByteArray("BN05;BN10;BN03;");
-    QTest::newRow("BN too high") << QByteArray("BN11;") << QByteArray("BN11?;");
+    QTest::newRow("FA out of range keeps frequency")
+        << QByteArray("FA99;FA;") << QByteArray("FA00014000000;FA00014000000;");
+    QTest::newRow("FA malformed") << QByteArray("FA14.0;FA000014070000;")
+                                  << QByteArray("FA14.0?;FA000014070000?;");
+    QTest::newRow("BN") << QByteArray("BN;BN10;BN;BN03;BN;") << QByteArray("BN05;BN10;BN03;");
+    QTest::newRow("BN one digit") << QByteArray("BN4;BN0;BN;") << QByteArray("BN4?;BN0?;BN05;");
+    QTest::newRow("BN three digits") << QByteArray("BN004;") << QByteArray("BN004?;");
+    QTest::newRow("BN reserved and transverter")
+        << QByteArray("BN11;BN16;BN;") << QByteArray("BN05;BN05;BN05;");
+    QTest::newRow("BN recalls each band's frequency and mode")
+        << QByteArray("FA14070;MD2;BN03;FA;MD;FA7150;MD3;BN05;FA;MD;BN03;FA;MD;")
+        << QByteArray("FA00007050000;MD1;FA00014070000;MD2;FA00007150000;MD3;");
+    QTest::newRow("BN to its own band keeps VFO A")
+        << QByteArray("FA14070;MD2;BN05;FA;MD;") << QByteArray("FA00014070000;MD2;");
+    QTest::newRow("BN refused keeps the band")
+        << QByteArray("FA14070;BN4;FA;BN;") << QByteArray("BN4?;FA00014070000;BN05;");
     QTest::newRow("MD") << QByteArray("MD;MD2;MD;") << QByteArray("MD3;MD2;");
-    QTest::newRow("MD bad") << QByteArray("MD0;MD12;") << QByteArray("MD0?;MD12?;");
+    QTest::newRow("MD no mode") << QByteArray("MD0;MD8;MD12;MD;")
+                                << QByteArray("MD0?;MD8?;MD12?;MD3;");
     QTest::newRow("LK") << QByteArray("LK1;LK;LK0;LK;") << QByteArray("LK1;LK0;");
     QTest::newRow("TU") << QByteArray("TU;TU2;TU;TU0;TU;") << QByteArray("TU0;TU2;TU0;");
     QTest::newRow("TU bad") << QByteArray("TU3;") << QByteArray("TU3?;");
     QTest::newRow("TM") << QByteArray("TM;TM1;TM;TM0;TM;") << QByteArray("TM0;TM1;TM0;");
     QTest::newRow("TM bad") << QByteArray("TM2;") << QByteArray("TM2?;");
+    QTest::newRow("KY query") << QByteArray("KY;") << QByteArray("KY0;");
     QTest::newRow("KY sixty") << QByteArray("KY " + sixty + ";") << QByteArray();
     QTest::newRow("KY sixty-one") << QByteArray("KY " + sixty + "E;")
                                   << QByteArray("KY " + sixty + "E?;");
+    QTest::newRow("KY wait and repeat") << QByteArray("KYW DE;KYR;") << QByteArray();
     QTest::newRow("KY without blank") << QByteArray("KYDE;") << QByteArray("KYDE?;");
     QTest::newRow("unknown") << QByteArray("XX1;") << QByteArray("XX1?;");
-    QTest::newRow("lower case") << QByteArray("ks;") << QByteArray("ks?;");
+    QTest::newRow("lower case") << QByteArray("ks018;ks;bn;") << QByteArray("KS018;BN05;");
     QTest::newRow("digits only") << QByteArray("123;") << QByteArray("123?;");
 }
 
@@ -217,6 +240,69 @@ void TestK4Sim::carrierAndMorseState()
              (QStringList{QStringLiteral("DE N0CALL"), QStringLiteral(" TEST ")}));
 }
 
+void TestK4Sim::chosenForRefusal_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("chosen");
+    const QStringList bandAndTune{QStringLiteral("BN"), QStringLiteral("TU2")};
+    QTest::newRow("every band change") << bandAndTune << "BN04" << true;
+    QTest::newRow("6 m too") << bandAndTune << "BN10" << true;
+    QTest::newRow("not the band query") << bandAndTune << "BN" << false;
+    QTest::newRow("the TUNE LP carrier") << bandAndTune << "TU2" << true;
+    QTest::newRow("not the carrier's end") << bandAndTune << "TU0" << false;
+    QTest::newRow("in either case") << bandAndTune << "tu2" << true;
+    QTest::newRow("a query named with its ;") << QStringList{QStringLiteral("KS;")} << "KS" << true;
+    QTest::newRow("only that query") << QStringList{QStringLiteral("KS;")} << "KS024" << false;
+    QTest::newRow("a menu setting, not its query")
+        << QStringList{QStringLiteral("ME0069")} << "ME0069" << false;
+    QTest::newRow("the menu setting")
+        << QStringList{QStringLiteral("ME0069")} << "ME0069.0030" << true;
+    QTest::newRow("Morse text") << QStringList{QStringLiteral("KY")} << "KY DE N0CALL" << true;
+    QTest::newRow("nothing chosen") << QStringList{} << "BN04" << false;
+}
+
+void TestK4Sim::chosenForRefusal()
+{
+    QFETCH(QStringList, items);
+    QFETCH(QString, command);
+    QFETCH(bool, chosen);
+    QCOMPARE(IsChosen(items, Command::parse(command)), chosen);
+}
+
+void TestK4Sim::forwardPowerFollowsThePowerRange_data()
+{
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<int>("tuneLp");
+    QTest::addColumn<int>("field");     // as the frame carries it
+    QTest::addColumn<int>("tenthsOfW"); // what the program reads it as
+    QTest::newRow("7 W, QRP range, tenths") << false << 7 << 70 << 70;
+    QTest::newRow("10 W, top of the QRP range") << false << 10 << 100 << 100;
+    QTest::newRow("11 W, QRO range, watts") << false << 11 << 11 << 110;
+    QTest::newRow("30 W") << false << 30 << 30 << 300;
+    QTest::newRow("full-power TUNE") << true << 7 << FullPowerWatts << 10 * FullPowerWatts;
+}
+
+void TestK4Sim::forwardPowerFollowsThePowerRange()
+{
+    QFETCH(bool, full);
+    QFETCH(int, tuneLp);
+    QFETCH(int, field);
+    QFETCH(int, tenthsOfW);
+    RadioState radio;
+    radio.tuneLp = tuneLp;
+    radio.tune = full ? Tune::Full : Tune::LowPower;
+    QCOMPARE(radio.meterForward(), field);
+    // The program, knowing the carrier's power, reads the frame back to the same power.
+    const std::optional<MeterReading> reading =
+        DecodeMeterFrame(QString::fromLatin1(MeterFrame(0, 0, radio.meterForward(), 15)));
+    QVERIFY(reading);
+    const int watts = full ? FullPowerWatts : tuneLp;
+    const int read = ScaleForCarrier(watts) == PowerScale::Watts ? reading->forwardRaw * 10
+                                                                 : reading->forwardRaw;
+    QCOMPARE(read, tenthsOfW);
+}
+
 void TestK4Sim::roundTrip()
 {
     SimulatorThread sim(quickOptions());
@@ -230,7 +316,7 @@ void TestK4Sim::roundTrip()
     c.send("KS;ME0069;VXC;XX1;\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(c.got, QByteArray("KS020;ME0069.0010;VXC0;XX1?;"), Wait);
 
-    c.send("KS25;ME0069.0030;VXC1;FA14070;BN05;MD3;LK1;KY DE N0CALL;TU2;");
+    c.send("KS025;ME0069.0030;VXC1;FA14070;BN05;MD3;LK1;KY DE N0CALL;TU2;");
     QVERIFY(sim.waitForCommands(13, Wait));
     QVERIFY(sim.isTransmitting());
     QCOMPARE(sim.keyerSpeed(), 25);
@@ -246,7 +332,7 @@ void TestK4Sim::roundTrip()
     QVERIFY(!sim.isTransmitting());
     QCOMPARE(sim.commands().first(), QStringLiteral("KS;"));
     QCOMPARE(sim.commands().last(), QStringLiteral("TU0;"));
-    QCOMPARE(sim.received(), QByteArray("KS;ME0069;VXC;XX1;\r\nKS25;ME0069.0030;VXC1;FA14070;"
+    QCOMPARE(sim.received(), QByteArray("KS;ME0069;VXC;XX1;\r\nKS025;ME0069.0030;VXC1;FA14070;"
                                         "BN05;MD3;LK1;KY DE N0CALL;TU2;TU0;"));
     QCOMPARE(sim.sent(), c.got);
     QVERIFY(sim.warnings().isEmpty());
@@ -406,10 +492,40 @@ void TestK4Sim::lateAndMissingReplies()
     QVERIFY(sim.start());
     Client c;
     QVERIFY(c.open(sim.port()));
-    c.send("KS;XX1;KS30;");
+    c.send("KS;XX1;KS030;");
     QVERIFY(sim.waitForCommands(3, Wait));
     QCOMPARE(sim.keyerSpeed(), 30); // still carried out
     QVERIFY(sim.sent().isEmpty());
+}
+
+void TestK4Sim::refusesChosenCommands()
+{
+    Options o = quickOptions();
+    o.refuse = QStringList{QStringLiteral("BN"), QStringLiteral("TU2"), QStringLiteral("KS;")};
+    SimulatorThread sim(o);
+    QVERIFY(sim.start());
+    Client c;
+    QVERIFY(c.open(sim.port()));
+    c.send("BN04;BN;TU2;TU;KS;KS024;\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(c.got, QByteArray("BN04?;BN05;TU2?;TU0;KS?;"), Wait);
+    QVERIFY(sim.waitForCommands(6, Wait));
+    // Refused is not carried out; what was not chosen still is.
+    QCOMPARE(sim.band(), 5);
+    QVERIFY(!sim.isTransmitting());
+    QCOMPARE(sim.keyerSpeed(), 24);
+}
+
+void TestK4Sim::morseDuringACarrierIsWarnedAbout()
+{
+    SimulatorThread sim(quickOptions());
+    QVERIFY(sim.start());
+    Client c;
+    QVERIFY(c.open(sim.port()));
+    c.send("TU2;KY DE N0CALL;TU0;KY DE N0CALL;KY;");
+    QTRY_COMPARE_WITH_TIMEOUT(c.got, QByteArray("KY0;"), Wait);
+    QCOMPARE(sim.warnings().size(), 1);
+    QVERIFY(sim.warnings().first().contains(QStringLiteral("TUNE carrier is still on")));
+    QCOMPARE(sim.morseTexts().size(), 2);
 }
 
 void TestK4Sim::refusesOtherAddresses()
@@ -453,7 +569,7 @@ void TestK4Sim::tunerSettlesPerSegment()
     // The frames are what the program reads; the bad ones are none.
     QCOMPARE(MeterFrame(0, 0, 30, 11), QByteArray("TM000000030011;"));
     QCOMPARE(DecodeMeterFrame(QString::fromLatin1(MeterFrame(1, 2, 1000, 45)))->forwardRaw, 999);
-    for (int n = 0; n < 4; ++n)
+    for (int n = 0; n < BadMeterFrameKinds; ++n)
         QVERIFY(!DecodeMeterFrame(QString::fromLatin1(BadMeterFrame(n))));
 }
 
@@ -532,7 +648,7 @@ void TestK4Sim::meterOptions()
             QTRY_VERIFY_WITH_TIMEOUT(MeterSwrs(c.got).size() >= 8, Wait);
             QVERIFY(!MeterSwrs(c.got).contains(0));
             QCOMPARE(MeterSwrs(c.got).count(-1), MeterSwrs(c.got).size());
-            for (int n = 0; n < 4; ++n)
+            for (int n = 0; n < BadMeterFrameKinds; ++n)
                 QVERIFY(c.got.contains(BadMeterFrame(n)));
         } else {
             QTest::qWait(100);

@@ -31,7 +31,7 @@ void SaveLogTest::writesThePlainTextAsUtf8()
 {
     DialogRecorder dialogs;
     TForm1 form;
-    form.LogInsert(QStringLiteral("  Setting band to 30m band.\tBN4;\n"), LogColor::Description);
+    form.LogInsert(QStringLiteral("  Setting band to 30m band.\tBN04;\n"), LogColor::Description);
     form.LogInsert(QStringLiteral("  Réponse \u00b5\n"), LogColor::Reply);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("log.txt"));
@@ -39,7 +39,7 @@ void SaveLogTest::writesThePlainTextAsUtf8()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()),
-             QStringLiteral("  Waiting to connect...\n  Setting band to 30m band.\tBN4;\n  "
+             QStringLiteral("  Waiting to connect...\n  Setting band to 30m band.\tBN04;\n  "
                             "Réponse \u00b5\n"));
     QVERIFY(dialogs.shown.isEmpty());
 }

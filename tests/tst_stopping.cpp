@@ -147,7 +147,7 @@ void StoppingTest::abortAtEveryStep_data()
         {"Requesting band.", 1, "BN;", stop},
         {"Requesting mode.", 1, "MD;", stop},
         {"Requesting VFO A frequency.", 1, "FA;", stop},
-        {"Setting band to 30m band.", 1, "BN4;", stop + where},
+        {"Setting band to 30m band.", 1, "BN04;", stop + where},
         {"Change to CW mode.", 1, "MD3;", stop + where},
         {"Requesting CW keyer speed.", 1, "KS;", stop + where},
         {"Set keyer speed to 24 WPM.", 1, "KS024;", stop + keyer + where},
@@ -412,7 +412,7 @@ void StoppingTest::spaceAndEnterKeepTheirPlaces()
 void StoppingTest::replyJustBeforeTheLinkCloses()
 {
     k4sim::Options options = radioWith(20, 10, false);
-    // BN; MD; FA; BN4 MD3, then the keyer-speed query: answered, then gone
+    // BN; MD; FA; BN04 MD3, then the keyer-speed query: answered, then gone
     options.closeAfterCommands = 6;
     Run run(options);
     QVERIFY(run.connectAndForget());

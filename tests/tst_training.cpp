@@ -73,7 +73,7 @@ void TrainingTest::oneBandChangesAndRestoresTheRadio()
         {QStringLiteral("Requesting band.\tBN;"), 500},
         {QStringLiteral("Requesting mode.\tMD;"), 500},
         {QStringLiteral("Requesting VFO A frequency.\tFA;"), 500},
-        {QStringLiteral("Setting band to 30m band.\tBN4;"), 1000},
+        {QStringLiteral("Setting band to 30m band.\tBN04;"), 1000},
         {QStringLiteral("Change to CW mode.\tMD3;"), 1000},
         {QStringLiteral("Requesting CW keyer speed.\tKS;"), 500},
         {QStringLiteral("Set keyer speed to 24 WPM.\tKS024;"), 500},
@@ -136,7 +136,7 @@ void TrainingTest::oneBandOnARadioThatAlreadyMatches()
                               (QStringList{QStringLiteral("BN;"),
                                            QStringLiteral("MD;"),
                                            QStringLiteral("FA;"),
-                                           QStringLiteral("BN4;"),
+                                           QStringLiteral("BN04;"),
                                            QStringLiteral("MD3;"),
                                            QStringLiteral("KS;"),
                                            QStringLiteral("ME0069;"),
@@ -192,7 +192,7 @@ void TrainingTest::stepByStepCancel_data()
     QTest::newRow("before the first stop")
         << "Ready to train on first frequency?"
         << QStringList{QStringLiteral("BN;"),          QStringLiteral("MD;"),
-                       QStringLiteral("FA;"),          QStringLiteral("BN4;"),
+                       QStringLiteral("FA;"),          QStringLiteral("BN04;"),
                        QStringLiteral("MD3;"),         QStringLiteral("KS;"),
                        QStringLiteral("KS024;"),       QStringLiteral("ME0069;"),
                        QStringLiteral("ME0069.0030;"), QStringLiteral("VXC;"),
@@ -242,7 +242,7 @@ void TrainingTest::escapeAbortsAndRestores()
     QVERIFY(transmittingAtAbort);
     QTRY_COMPARE_WITH_TIMEOUT(
         run.wire(), (QStringList{QStringLiteral("BN;"),           QStringLiteral("MD;"),
-                                 QStringLiteral("FA;"),           QStringLiteral("BN4;"),
+                                 QStringLiteral("FA;"),           QStringLiteral("BN04;"),
                                  QStringLiteral("MD3;"),          QStringLiteral("KS;"),
                                  QStringLiteral("KS024;"),        QStringLiteral("ME0069;"),
                                  QStringLiteral("ME0069.0030;"),  QStringLiteral("VXC;"),
@@ -330,10 +330,10 @@ void TrainingTest::sixtyMetresThenThirty()
             frequencies << line;
     }
     QCOMPARE(frequencies,
-             (QStringList{QStringLiteral("BN;"), QStringLiteral("FA;"), QStringLiteral("BN2;"),
+             (QStringList{QStringLiteral("BN;"), QStringLiteral("FA;"), QStringLiteral("BN02;"),
                           QStringLiteral("FA5332000;LK1;"), QStringLiteral("FA5348000;LK1;"),
                           QStringLiteral("FA5358500;LK1;"), QStringLiteral("FA5373000;LK1;"),
-                          QStringLiteral("FA5405000;LK1;"), QStringLiteral("BN4;"),
+                          QStringLiteral("FA5405000;LK1;"), QStringLiteral("BN04;"),
                           QStringLiteral("FA10110;LK1;"), QStringLiteral("FA10130;LK1;"),
                           QStringLiteral("BN05;"), QStringLiteral("FA00014000000;")}));
     QCOMPARE(run.form()->WinTaskbar1->maximum(), 7);
@@ -365,7 +365,7 @@ void TrainingTest::dryRunSendsOnlyTheDirectStopLine()
 void TrainingTest::linkDropsInTheMiddleOfABand()
 {
     k4sim::Options options = radioWith(20, 10, false);
-    // BN; MD; FA; BN4 MD3 KS KS024 ME ME-set VXC VXC1 FA LK1: then gone
+    // BN; MD; FA; BN04 MD3 KS KS024 ME ME-set VXC VXC1 FA LK1: then gone
     options.closeAfterCommands = 13;
     Run run(options);
     QVERIFY(run.w.connect());
@@ -624,7 +624,7 @@ void TrainingTest::laterRunDoesNotRestoreStaleValues()
     QTRY_COMPARE_WITH_TIMEOUT(
         run.wire(),
         (QStringList{QStringLiteral("BN;"), QStringLiteral("MD;"), QStringLiteral("FA;"),
-                     QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("TU0;LK0;"),
+                     QStringLiteral("BN04;"), QStringLiteral("MD3;"), QStringLiteral("TU0;LK0;"),
                      QStringLiteral("BN05;"), QStringLiteral("MD3;"),
                      QStringLiteral("FA00014000000;")}),
         30000);

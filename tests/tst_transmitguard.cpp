@@ -51,7 +51,7 @@ void TransmitGuardTest::deadlines_data()
         << QStringList{QStringLiteral("KY DE K1ABC;"), QStringLiteral("TU2;")} << Keyed::Carrier
         << 100 + 2000 + margin;
     QTest::newRow("settings key nothing")
-        << QStringList{QStringLiteral("BN4;"), QStringLiteral("MD3;"), QStringLiteral("KS024;"),
+        << QStringList{QStringLiteral("BN04;"), QStringLiteral("MD3;"), QStringLiteral("KS024;"),
                        QStringLiteral("VXC1;")}
         << Keyed::Nothing << qint64(0);
 }

@@ -30,8 +30,12 @@ void TestTxMeter::decode_data()
     QTest::newRow("tune carrier") << "TM000000030013;" << true << 0 << 0 << 30 << 13;
     QTest::newRow("every field") << "TM004012100025;" << true << 4 << 12 << 100 << 25;
     QTest::newRow("SWR 999") << "TM000000030999;" << true << 0 << 0 << 30 << 999;
-    QTest::newRow("SWR 001") << "TM999999999001;" << true << 999 << 999 << 999 << 1;
+    QTest::newRow("SWR 1.0:1") << "TM999999999010;" << true << 999 << 999 << 999 << 10;
     QTest::newRow("SWR 000 is none") << "TM000000030000;" << false << 0 << 0 << 0 << 0;
+    // Below 1.0:1 is no SWR at all: taken as one, it would be the best match there is.
+    QTest::newRow("SWR 001 is none") << "TM000000030001;" << false << 0 << 0 << 0 << 0;
+    QTest::newRow("SWR 005 is none") << "TM000000030005;" << false << 0 << 0 << 0 << 0;
+    QTest::newRow("SWR 009 is none") << "TM000000030009;" << false << 0 << 0 << 0 << 0;
     QTest::newRow("two digits") << "TM12;" << false << 0 << 0 << 0 << 0;
     QTest::newRow("letter inside") << "TM00a000000015;" << false << 0 << 0 << 0 << 0;
     QTest::newRow("13 digits") << "TM0000000300150;" << false << 0 << 0 << 0 << 0;
@@ -72,16 +76,17 @@ void TestTxMeter::oneCarriersReadings()
     QCOMPARE(meter.Current().count, 0);
 
     meter.Open();
-    for (const char16_t *frame : {u"TM000000030045;", u"TM000000030000;", u"TM000000031012;",
-                                  u"TM12;", u"TM000000029019;", u"TM00a000000015;"})
+    for (const char16_t *frame :
+         {u"TM000000030045;", u"TM000000030000;", u"TM000000031012;", u"TM000000031005;", u"TM12;",
+          u"TM000000029019;", u"TM00a000000015;"})
         meter.Take(frame);
     QCOMPARE(meter.Current().count, 3);
     StopReadings done = meter.Close();
     QCOMPARE(done.count, 3);
     QCOMPARE(done.lastSwrTenths, 19);   // the last before the carrier went off...
-    QCOMPARE(done.lowestSwrTenths, 12); // ...is not the best it reached
+    QCOMPARE(done.lowestSwrTenths, 12); // ...is not the best it reached, and 0.5:1 is none
     QCOMPARE(done.lastForwardRaw, 29);
-    QCOMPARE(done.malformed, 2); // SWR 000 is in the radio's form: not malformed
+    QCOMPARE(done.malformed, 2); // SWR 000 and 005 are in the radio's form: not malformed
 
     meter.Take(u"TM000000030011;"); // after the carrier
     QVERIFY(!meter.IsOpen());

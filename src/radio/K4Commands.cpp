@@ -4,7 +4,7 @@
 
 QString BandCommand(int row)
 {
-    return QStringLiteral("BN%1;").arg(row - 1);
+    return QStringLiteral("BN") + LeadingZeros(QString::number(row - 1), 2) + QLatin1Char(';');
 }
 
 QString KeyerSpeedCommand(const QString &wpm)

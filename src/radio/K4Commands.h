@@ -5,7 +5,7 @@
 // The K4 command texts a run sends, built in one place. Each ends in ";"; the link adds
 // the line end. Numbers are zero-padded to the widths the radio documents.
 
-// "BN" + band-plan row - 1: 0 is 160 m, 10 is 6 m.
+// "BN" + band-plan row - 1 in two digits: "BN00;" is 160 m, "BN10;" is 6 m.
 QString BandCommand(int row);
 // "KS" + the speed in three digits, for setting and restoring alike.
 QString KeyerSpeedCommand(const QString &wpm);

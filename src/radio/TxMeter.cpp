@@ -42,10 +42,15 @@ std::optional<MeterReading> ParseMeterForm(QStringView frame)
 
 } // namespace
 
+PowerScale ScaleForCarrier(int watts)
+{
+    return watts <= 10 ? PowerScale::TenthsOfWatt : PowerScale::Watts;
+}
+
 std::optional<MeterReading> DecodeMeterFrame(QStringView frame)
 {
     std::optional<MeterReading> reading = ParseMeterForm(frame);
-    if (reading && reading->swrTenths == 0)
+    if (reading && reading->swrTenths < LowestSwrTenths)
         return std::nullopt;
     return reading;
 }
@@ -73,8 +78,8 @@ void TxMeter::Take(QStringView frame)
         CountUp(m_readings.malformed);
         return;
     }
-    // In the documented form, but the radio had nothing to measure.
-    if (reading->swrTenths == 0)
+    // In the documented form, but nothing was measured (000), or nothing that exists.
+    if (reading->swrTenths < LowestSwrTenths)
         return;
     StopReadings &r = m_readings;
     if (r.count == 0 || reading->swrTenths < r.lowestSwrTenths)

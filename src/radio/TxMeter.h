@@ -22,16 +22,24 @@ enum class PowerScale
     TenthsOfWatt
 };
 
+// The radio's range for a carrier of `watts`: its QRP range reaches up to 10 W.
+PowerScale ScaleForCarrier(int watts);
+
 struct MeterReading
 {
     int alc = 0;         // bars
     int compression = 0; // dB
     int forwardRaw = 0;  // see PowerScale
-    int swrTenths = 0;   // 15 is 1.5:1; never 0 in a reading
+    int swrTenths = 0;   // 15 is 1.5:1; never below 10 in a reading
 };
 
+// The lowest SWR there is: 1.0:1, a perfect match.
+constexpr int LowestSwrTenths = 10;
+
 // The reading in `frame`, which must be exactly "TM" + twelve digits + ";". An SWR of 000
-// is the radio saying it has nothing to measure (no carrier yet), so it is no reading.
+// is the radio saying it has nothing to measure (no carrier yet), and one of 001 to 009
+// (below 1.0:1) measures nothing that exists: neither is a reading, and neither may pass
+// for a match.
 std::optional<MeterReading> DecodeMeterFrame(QStringView frame);
 
 // What one carrier's readings came to.

@@ -34,8 +34,8 @@ void TrainingSession::CarrierEnded(bool cutShort)
     const StopReadings readings = m_meter.Close();
     if (m_meterStop < 0 || m_meterStop >= LastReport.stops.size())
         return;
-    // TUNE LP of 10 W or less keeps the radio in its QRP range, where power comes in tenths.
-    const PowerScale scale = st.Checked.watts <= 10 ? PowerScale::TenthsOfWatt : PowerScale::Watts;
+    // The carrier is the TUNE LP one, at the run's power.
+    const PowerScale scale = ScaleForCarrier(st.Checked.watts);
     LastReport.Record(m_meterStop, readings, scale, cutShort);
     const StopRecord &stop = LastReport.stops.at(m_meterStop);
     const bool bad = stop.result == StopResult::HighSwr || stop.result == StopResult::NoReading;

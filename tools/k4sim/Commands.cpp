@@ -19,16 +19,40 @@ void dropLeadingSeparators(QByteArray &bytes)
 
 } // namespace
 
+bool Command::isQuery() const
+{
+    return argument.isEmpty() ||
+           (name == QLatin1String("ME") && !argument.contains(QLatin1Char('.')));
+}
+
 Command Command::parse(const QString &text)
 {
     Command c;
     c.text = text;
     qsizetype n = 0;
-    while (n < text.size() && text.at(n) >= QLatin1Char('A') && text.at(n) <= QLatin1Char('Z'))
-        ++n;
-    c.name = text.left(n);
+    if (text.startsWith(QLatin1String("KY"), Qt::CaseInsensitive)) {
+        n = 2;
+    } else {
+        while (n < text.size() && text.at(n).isLetter() && text.at(n).unicode() < 0x80)
+            ++n;
+    }
+    c.name = text.left(n).toUpper();
     c.argument = text.mid(n);
     return c;
+}
+
+bool IsChosen(const QStringList &items, const Command &command)
+{
+    for (const QString &item : items) {
+        if (item.endsWith(QLatin1Char(';'))) {
+            if (item.compare(command.text + QLatin1Char(';'), Qt::CaseInsensitive) == 0)
+                return true;
+        } else if (!item.isEmpty() && !command.isQuery() &&
+                   command.text.startsWith(item, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QStringList SplitCommands(QByteArray &pending)

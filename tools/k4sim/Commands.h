@@ -9,13 +9,22 @@ namespace k4sim {
 // One command as the radio sees it: the text up to, not including, its ';'.
 struct Command
 {
-    QString text;     // e.g. "KS018", "KY DE N0CALL"
-    QString name;     // the leading capital letters: "KS", "VXC", "KY"
+    QString text;     // as sent, e.g. "KS018", "KY DE N0CALL"
+    QString name;     // the leading letters in capitals: "KS", "VXC", "KY"
     QString argument; // everything after the name: "018", " DE N0CALL", "" for a query
 
-    bool isQuery() const { return argument.isEmpty(); }
+    // A GET: the name alone, or for a menu entry (ME) its number without a value.
+    bool isQuery() const;
+    // Protocol and Syntax: letters may come in either case. "KY" is a name of its own
+    // whatever follows it, since its text may start with a letter ("KYW", "KYR").
     static Command parse(const QString &text);
 };
+
+// Whether the chosen `items` (the --refuse list) name `command`, in either case. An item
+// ending in ";" names that one command ("KS;" is the keyer-speed query); any other names
+// every setting that starts with it: "BN" refuses "BN04" and "BN10" but still answers
+// "BN;", "TU2" refuses the TUNE LP carrier only.
+bool IsChosen(const QStringList &items, const Command &command);
 
 // Takes every complete command (text without its ';') off the front of `pending` and leaves
 // an incomplete tail there. CR, LF and blanks between commands are skipped; a lone ';' is

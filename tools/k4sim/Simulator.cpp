@@ -49,6 +49,8 @@ Simulator::Simulator(const Options &options, QObject *parent)
 {
     m_radio.keyerSpeed = options.keyerSpeed;
     m_radio.tuneLp = options.tuneLp;
+    m_radio.tuneLpMin = options.tuneLpMin;
+    m_radio.tuneLpMax = options.tuneLpMax;
     m_radio.vox = options.vox;
     m_radio.frequencyHz = options.frequencyHz;
     m_radio.band = options.band;
@@ -201,11 +203,18 @@ void Simulator::handle(const QString &text)
         m_commands << text + QLatin1Char(';');
         before = m_radio.tune;
         meterBefore = m_radio.meterData;
-        answer = Execute(m_radio, command);
+        // Refused as the radio refuses what it cannot parse (Error Checking).
+        if (IsChosen(m_options.refuse, command))
+            answer = text.toLatin1() + QByteArrayLiteral("?;");
+        else
+            answer = Execute(m_radio, command);
         after = m_radio.tune;
         meterAfter = m_radio.meterData;
     }
     addLine(timestamp() + QLatin1String(" <- ") + printable(text.toLatin1() + ';'), false);
+    if (command.name == QLatin1String("KY") && !command.isQuery() && answer.isEmpty() &&
+        before != Tune::Off)
+        warn(QStringLiteral("Morse text while the TUNE carrier is still on: %1;").arg(text));
     if (before != after)
         carrierChanged(before, after);
     if (before != after || meterBefore != meterAfter)
@@ -272,9 +281,8 @@ void Simulator::sendMeterFrame()
     if (!radio.isTransmitting() || !radio.meterData)
         return;
     m_lastMeterSwr = m_tuner.Swr(m_carrierSegmentKHz, m_carrierClock.elapsed());
-    const int forward = radio.tune == Tune::Full ? 100 : radio.tuneLp;
     queue(m_options.badMeterFrames ? BadMeterFrame(m_meterFrames)
-                                   : MeterFrame(0, 0, forward, m_lastMeterSwr),
+                                   : MeterFrame(0, 0, radio.meterForward(), m_lastMeterSwr),
           0, false);
     ++m_meterFrames;
     m_meterTimer.start(nextMeterInterval());

@@ -30,6 +30,8 @@ struct Options
     quint16 port = 9200; // 0 picks a free port; port() tells which
     int keyerSpeed = 20;
     int tuneLp = 10;
+    int tuneLpMin = 0; // the TUNE LP values ME0069 takes; others get the current one back
+    int tuneLpMax = 100;
     bool vox = false;
     int frequencyHz = 14000000;
     int band = 5;
@@ -43,6 +45,9 @@ struct Options
     QByteArray unsolicited; // sent every unsolicitedEveryMs, and/or in front of each answer
     int unsolicitedEveryMs = 0;
     bool unsolicitedBeforeReply = false;
+    // Commands it refuses as if it could not parse them, echoing them with "?" (Commands.h,
+    // IsChosen, says what an item names): a band change, a carrier, a Morse text refused.
+    QStringList refuse;
     int closeAfterCommands = 0; // the radio closes each link after this many commands
     int maxCarrierMs = 30000;   // a carrier lasting longer is warned about; 0: never
 
@@ -65,13 +70,22 @@ struct Options
 // A TUNE carrier goes on transmitting when the link drops, as the radio's does; that is
 // what makes a lost link while transmitting worth a warning.
 //
+// It answers as the K4 Programmer's Reference (rev. B12) says, each command after its own
+// page (RadioState.cpp names them): a setting it takes is not answered, one it cannot parse
+// is echoed with "?" ("BN4?;"), one in its form but out of range is answered with the
+// current value ("KS200;" gets "KS020;"). A band change recalls the band's last frequency
+// and mode. Forward power in the meter frames is in watts above 10 W and in tenths of a
+// watt up to 10 W, the radio's QRP range (TM page).
+//
 // Choices where the radio's behaviour is not modelled exactly:
 // - TU1; keys a carrier like TU2; (the radio would transmit at full power) and is warned
 //   about, so a client that sends it by mistake is caught rather than merely refused.
 // - KY text is recorded, not timed: the radio does not count as transmitting while it
-//   sends Morse.
-// - BN and FA are independent: changing the band does not move the frequency.
-// - Commands are case-sensitive; settings produce no answer, refused ones "<text>?;".
+//   sends Morse, and "KY;" always finds the buffer empty. Text sent while a carrier is on
+//   is taken, as the KY page names no refusal, and warned about: a client that sends it
+//   has not switched its carrier off first.
+// - An FA frequency on another band does not change the band; only the BN forms with two
+//   digits change it (not BN+, BN- or BN/), and only ME0069 of the menu is modelled.
 // - "TM;" answers the TM1/TM0 switch as "LK;" does its own; meter frames are not listed
 //   one by one in the transcript, only counted when the carrier ends.
 class Simulator : public QObject

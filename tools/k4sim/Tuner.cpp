@@ -34,8 +34,8 @@ QByteArray MeterFrame(int alc, int compression, int forward, int swrTenths)
 QByteArray BadMeterFrame(int n)
 {
     static const char *const frames[] = {"TM12;", "TM00a000000015;", "TM0000000300150;",
-                                         "TM000000030000;"};
-    return frames[n % 4];
+                                         "TM000000030000;", "TM000000030005;"};
+    return frames[n % BadMeterFrameKinds];
 }
 
 } // namespace k4sim

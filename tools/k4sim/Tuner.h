@@ -35,7 +35,9 @@ private:
 QByteArray MeterFrame(int alc, int compression, int forward, int swrTenths);
 
 // Frames no reading may come from, in turn: too short, a letter among the digits, 13
-// digits, and an SWR of 000 (the radio's "nothing to measure").
+// digits, an SWR of 000 (the radio's "nothing to measure") and one of 005 (below 1.0:1,
+// which no load shows).
+constexpr int BadMeterFrameKinds = 5;
 QByteArray BadMeterFrame(int n);
 
 } // namespace k4sim

@@ -54,6 +54,10 @@ int main(int argc, char *argv[])
                 QString::number(o.keyerSpeed));
     valueOption("tune-lp", QStringLiteral("Initial TUNE LP menu value (ME0069)."), "N",
                 QString::number(o.tuneLp));
+    valueOption("tune-lp-range",
+                QStringLiteral("TUNE LP values ME0069 takes; others are answered with the "
+                               "current value."),
+                "MIN-MAX", QStringLiteral("%1-%2").arg(o.tuneLpMin).arg(o.tuneLpMax));
     valueOption("vox", QStringLiteral("Initial VOX, 0 or 1."), "0|1", QStringLiteral("0"));
     valueOption("reply-delay-ms", QStringLiteral("Delay before each answer."), "N",
                 QStringLiteral("0"));
@@ -67,6 +71,11 @@ int main(int argc, char *argv[])
                       QStringLiteral("Put the unsolicited text in front of every answer.")});
     valueOption("close-after", QStringLiteral("Close each link after N commands; 0: never."), "N",
                 QStringLiteral("0"));
+    valueOption("refuse",
+                QStringLiteral("Refuse these commands, echoing them with \"?\": BN refuses "
+                               "every band change, TU2 the TUNE LP carrier, KS; the keyer-speed "
+                               "query."),
+                "CMD[,CMD...]", QString());
     valueOption("max-carrier-ms",
                 QStringLiteral("Warn when a carrier lasts longer than N ms; 0: never."), "N",
                 QString::number(o.maxCarrierMs));
@@ -124,6 +133,28 @@ int main(int argc, char *argv[])
     }
     o.port = quint16(port);
     o.vox = vox != 0;
+
+    const QStringList range = parser.value(QStringLiteral("tune-lp-range")).split(QLatin1Char('-'));
+    bool minOk = false;
+    bool maxOk = false;
+    if (range.size() == 2) {
+        o.tuneLpMin = range.at(0).toInt(&minOk);
+        o.tuneLpMax = range.at(1).toInt(&maxOk);
+    }
+    if (!minOk || !maxOk || o.tuneLpMin < 0 || o.tuneLpMin > o.tuneLpMax ||
+        o.tuneLpMax > k4sim::MaxTuneLp)
+        return fail(QStringLiteral("--tune-lp-range wants MIN-MAX, whole numbers from 0 to %1")
+                        .arg(k4sim::MaxTuneLp));
+    if (o.tuneLp < o.tuneLpMin || o.tuneLp > o.tuneLpMax)
+        return fail(QStringLiteral("--tune-lp must lie in --tune-lp-range"));
+    const QString refuse = parser.value(QStringLiteral("refuse"));
+    if (!refuse.isEmpty()) {
+        for (const QString &item : refuse.split(QLatin1Char(','))) {
+            if (item.trimmed().isEmpty())
+                return fail(QStringLiteral("--refuse wants commands separated by commas"));
+            o.refuse.append(item.trimmed());
+        }
+    }
 
     if (!o.address.setAddress(parser.value(QStringLiteral("address"))))
         return fail(QStringLiteral("--address wants an IP address"));
