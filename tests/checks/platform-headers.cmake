@@ -12,6 +12,7 @@ set(posix_allowed
     src/util/RegularFileUnix.cpp
     tests/tst_settingsfile_unix.cpp
     tests/tst_signals.cpp
+    tests/tst_specialfiles.cpp
     bench/)
 set(windows_headers "(windows|win[a-z0-9_]+|shobjidl(_core)?|shlobj|shellapi|objbase|combaseapi|io|direct|process|tchar|conio|comdef|qt_windows)\\.h")
 set(windows_allowed

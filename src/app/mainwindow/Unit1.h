@@ -293,6 +293,9 @@ private:
     // The fields as loaded from a settings file that could not be read whole: until one of
     // them is changed, the file is not written over.
     std::optional<SettingsValues> m_partlyReadSettings;
+    // Values whose failed save needs no word: what the file held when read, or what it was
+    // created with at start-up, or what a failed save was already reported for.
+    std::optional<SettingsValues> m_settingsNoWord;
     ValueReads m_reads;             // which answers to the run's queries still count
     QList<QCheckBox *> m_bandBoxes; // CheckBox1 to CheckBox11, band-plan rows 1 to 11
     TxMeter m_meter;
