@@ -9,6 +9,7 @@ cmake_minimum_required(VERSION 3.22)
 set(posix_headers "(unistd|fcntl|pthread|dlfcn|poll|termios|pwd|grp|netdb|syslog|dirent|spawn|semaphore|strings|(sys|arpa|netinet)/[a-z0-9_/]+)\\.h")
 set(posix_allowed
     src/app/platform/UnixSignals.cpp
+    src/util/RadioLockUnix.cpp
     src/util/RegularFileUnix.cpp
     tests/tst_settingsfile_unix.cpp
     tests/tst_signals.cpp

@@ -24,6 +24,7 @@
 class QCheckBox;
 class QDialog;
 class QScrollArea;
+class RadioLock;
 class TReportForm;
 
 // The main window: the settings group, the band boxes, the two training buttons, the log
@@ -161,6 +162,9 @@ public:
     // What the window enables, disables and shows while a run is in progress, or back once
     // it is over.
     void SetRunControls(bool running);
+    // Takes the run lock of the radio the link is open to into `lock`, or says why not;
+    // true when the run may start (a dry run without a link needs none). (Unit1RadioLock.cpp)
+    bool TakeRadioLock(RadioLock &lock);
 
     // Abort, skip and restore (Unit1Abort.cpp)
     void RichEdit1KeyPress(QChar &Key);

@@ -17,6 +17,7 @@
 #include "training/Progress.h"
 #include "training/TimeLeft.h"
 #include "util/CallSign.h"
+#include "util/RadioLock.h"
 #include "util/Strings.h"
 
 #include <QCheckBox>
@@ -159,6 +160,10 @@ void TForm1::Train(const QList<int> &bands, const QMap<int, QList<int>> &retrain
         MessageDlg(kLinkDownText, DlgType::Error, mbOK, this);
         return;
     }
+    // Held until the run has put the radio back, after EndRun.
+    RadioLock radioLock;
+    if (!TakeRadioLock(radioLock))
+        return;
     const RunSnapshot checked{CallSign->text(), Watts->Value(), Seconds->Value(), CWspeed->Value()};
 
     if (!st.TestMode) {
