@@ -211,9 +211,16 @@ void ConnectionTest::failureLine_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<bool>("notFound");
     QTest::addColumn<bool>("mdnsHint");
-    QTest::newRow("radio name not found") << "K4-SN01234.local" << true << true;
-    QTest::newRow("radio name refused") << "K4-SN01234.local" << false << false;
-    QTest::newRow("other name not found") << "k4.example.org" << true << false;
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("radio name not found")
+        << "K4-SN01234.local" << true << true << "K4-SN01234.local";
+    QTest::newRow("radio name refused")
+        << "K4-SN01234.local" << false << false << "K4-SN01234.local";
+    QTest::newRow("other name not found") << "k4.example.org" << true << false << "k4.example.org";
+    // From a damaged settings file: the line once ended at the NUL.
+    QTest::newRow("NUL in the serial number")
+        << QStringLiteral("K4-SN12") + QChar(0) + QStringLiteral("34.local") << true << true
+        << "K4-SN12\\x0034.local";
 }
 
 void ConnectionTest::failureLine()
@@ -221,9 +228,11 @@ void ConnectionTest::failureLine()
     QFETCH(QString, host);
     QFETCH(bool, notFound);
     QFETCH(bool, mdnsHint);
+    QFETCH(QString, shown);
     const QString line = ConnectFailureLine(host, QStringLiteral("why"), notFound);
-    QVERIFY(line.startsWith(QStringLiteral("  Could not connect to ") + host +
-                            QStringLiteral(": why.")));
+    QVERIFY2(line.startsWith(QStringLiteral("  Could not connect to ") + shown +
+                             QStringLiteral(": why.")),
+             qPrintable(line));
     QCOMPARE(line.contains(QStringLiteral("Avahi's name service switch module")), mdnsHint);
     QCOMPARE(line.contains(QStringLiteral("IP address")), mdnsHint);
 }

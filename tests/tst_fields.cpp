@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -54,6 +55,7 @@ private slots:
     void desktopFolderRedirects_data();
     void desktopFolderRedirects();
     void unwritableFolderShowsTheError();
+    void writeErrorOncePerChange();
     void lineBreakInAFieldKeepsEveryValue();
     void decliningTheDisclaimerWritesNothing();
     void closingDuringTheDisclaimerKeepsTheFile();
@@ -389,8 +391,46 @@ void FieldsTest::unwritableFolderShowsTheError()
     TForm1 form;
     form.st.PreferredDir = folder.filePath(QStringLiteral("no/such/folder"));
     form.SaveSettings();
-    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Error writing to \"Quillmere.ini\"")});
+    QCOMPARE(dialogs.shown.size(), 1);
+    const QString text = dialogs.shown.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Error writing to \"Quillmere.ini\"\n\n\"%1\": ")
+                                 .arg(QDir::toNativeSeparators(folder.filePath(
+                                     QStringLiteral("no/such/folder/Quillmere.ini"))))),
+             qPrintable(text));
     QCOMPARE(dialogs.shown.first().kind, DlgType::Error);
+}
+
+void FieldsTest::writeErrorOncePerChange()
+{
+    // A folder with the file's name: it can be neither read nor written, on every system.
+    QTemporaryDir folder;
+    WorkingFolder here(folder.path());
+    QVERIFY(here.entered());
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Quillmere.ini")));
+    RealDialogAnswerer screen;
+    WindowUnderTest w;
+    w.form->show();
+    w.form->Loading.stop();
+    // Nothing was asked to be saved at start-up.
+    QCOMPARE(screen.texts.size(), 1);
+    QVERIFY(screen.texts.first().startsWith(QStringLiteral("This software")));
+    w.form->SaveSettings(); // nothing changed: nothing lost
+    QCOMPARE(screen.texts.size(), 1);
+
+    const auto errors = [&] {
+        return screen.texts.filter(QStringLiteral("Error writing to \"Quillmere.ini\"")).size();
+    };
+    w.form->CallSign->setText(QStringLiteral("K1ABC"));
+    w.form->SaveSettings();
+    QCOMPARE(errors(), 1);
+    QVERIFY2(screen.texts.last().contains(QStringLiteral("not a regular file")),
+             qPrintable(screen.texts.last()));
+    w.form->SaveSettings(); // the same change: said already
+    QCOMPARE(errors(), 1);
+    w.form->CallSign->setText(QStringLiteral("K1ABD"));
+    w.form->close();
+    QCOMPARE(errors(), 2);
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("Quillmere.ini"))).isDir());
 }
 
 void FieldsTest::lineBreakInAFieldKeepsEveryValue()

@@ -2,12 +2,10 @@
 
 #include "app/mainwindow/Unit1.h"
 #include "app/platform/TerminationRequests.h"
-#include "app/widgets/Dialogs.h"
 #include "info/About.h"
 #include "info/AppVersion.h"
 #include "info/Help.h"
 #include "info/ReleaseNotes.h"
-#include "util/SingleInstance.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -68,20 +66,6 @@ void SaveWindowPlacement(const QWidget &window)
 int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
 {
     SetApplicationIdentity();
-
-    // Before anything can reach the radio.
-    SingleInstance instance;
-    qint64 holder = 0;
-    if (!instance.Take(&holder)) {
-        const QString first = holder > 0 ? QStringLiteral("process %1").arg(holder)
-                                         : QStringLiteral("another process");
-        MessageDlg(QStringLiteral("Quillmere is already running (%1). Only one copy may drive "
-                                  "the radio: use that one, or close it before starting "
-                                  "another.")
-                       .arg(first),
-                   DlgType::Error, mbOK);
-        return 1;
-    }
 
     TForm1 form;
     TAboutForm about(&form);

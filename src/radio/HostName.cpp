@@ -1,5 +1,7 @@
 #include "radio/HostName.h"
 
+#include "util/Strings.h"
+
 #include <QHostAddress>
 #include <QStringList>
 
@@ -53,7 +55,7 @@ QString AddressRefusal(const QString &text)
                           "address as four numbers from 0 to 255 with dots between them (such "
                           "as 192.168.1.20), an IPv6 address, a host name or the radio's serial "
                           "number, without a port: the radio is always reached on port 9200.")
-        .arg(text);
+        .arg(EscapeControls(text));
 }
 
 QString HostForSerialNumber(const QString &text)
@@ -78,7 +80,10 @@ QString HostForSerialNumber(const QString &text)
 
 QString ConnectFailureLine(const QString &host, const QString &reason, bool nameNotFound)
 {
-    QString line = QStringLiteral("  Could not connect to %1: %2.").arg(host, reason);
+    // The host comes from the settings file or the field as typed: a control character in
+    // it must not cut or break the log line.
+    QString line =
+        QStringLiteral("  Could not connect to %1: %2.").arg(EscapeControls(host), reason);
     if (nameNotFound && host.endsWith(QLatin1String(".local"), Qt::CaseInsensitive))
         line += QStringLiteral(" Multicast-DNS names (.local) need Avahi's name service switch "
                                "module (libnss-mdns), or type the radio's IP address.");

@@ -95,6 +95,7 @@ bool TcpClient::Connect(QString *error)
         return fail(Failure::Other, systemText);
     }
     m_open = true;
+    m_address = address.toString();
     emit connected();
     return true;
 }

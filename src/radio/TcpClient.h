@@ -55,6 +55,8 @@ public:
     bool Connect(QString *error = nullptr);
     // Why the last Connect failed.
     Failure LastFailure() const { return m_failure; }
+    // The address Host resolved to for the last successful Connect, as text.
+    QString Address() const { return m_address; }
     // True while the connection is open or arrived bytes are still buffered.
     bool Connected();
     // Sends what was written before, then closes; waits for both.
@@ -89,5 +91,6 @@ private:
     QThread m_thread;
     LinkWorker *m_worker;
     Failure m_failure = Failure::None;
+    QString m_address;
     bool m_open = false; // we consider the link open (Connect succeeded, not yet closed)
 };

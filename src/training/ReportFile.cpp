@@ -2,7 +2,7 @@
 
 #include "training/BandPlan.h"
 #include "training/SwrThreshold.h"
-#include "util/AtomicFile.h"
+#include "util/FileWrite.h"
 #include "util/RegularFile.h"
 
 #include <QDir>
@@ -125,10 +125,13 @@ bool SaveSwrReport(const QString &path, const SwrReport &report, QString *error)
     };
     QString reason;
     if (QFileInfo(path).absoluteDir().mkpath(QStringLiteral(".")) &&
-        WriteFileAtomically(path, QJsonDocument(root).toJson(QJsonDocument::Indented), reason))
+        WriteRegularFile(path, QJsonDocument(root).toJson(QJsonDocument::Indented), reason))
         return true;
     if (error)
-        *error = reason.isEmpty() ? QStringLiteral("the folder could not be made") : reason;
+        *error =
+            QStringLiteral("\"%1\": %2")
+                .arg(QDir::toNativeSeparators(path),
+                     reason.isEmpty() ? QStringLiteral("the folder could not be made") : reason);
     return false;
 }
 

@@ -15,7 +15,8 @@ constexpr qsizetype MaxReportFileSize = 128 * 1024;
 QString SwrReportPath();
 
 // Writes the whole report, replacing the file in one step (the folder is made first where
-// it is missing); false with the reason when that fails.
+// it is missing) where it is a regular file or none yet (WriteRegularFile); false with the
+// path and the reason when that fails.
 bool SaveSwrReport(const QString &path, const SwrReport &report, QString *error = nullptr);
 
 struct SwrReportLoad

@@ -1,6 +1,6 @@
 #include "training/SwrThreshold.h"
 
-#include "util/AtomicFile.h"
+#include "util/FileWrite.h"
 #include "util/RegularFile.h"
 #include "util/SettingsFile.h"
 
@@ -68,7 +68,7 @@ SwrThresholdRead ReadSwrThreshold(const QString &path)
 bool WriteSwrThreshold(const QString &path, int tenths, QString *error)
 {
     QString reason;
-    if (WriteFileAtomically(path, (SwrText(tenths) + QStringLiteral("\r\n")).toLatin1(), reason))
+    if (WriteRegularFile(path, (SwrText(tenths) + QStringLiteral("\r\n")).toLatin1(), reason))
         return true;
     if (error)
         *error = reason;

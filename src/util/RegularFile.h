@@ -16,3 +16,7 @@ bool OpenRegularFileForReading(QFile &file, const QString &path);
 // Overwrites the existing regular file, then cuts it to the new length: until the cut the
 // file is never shorter than before, and overwriting needs no new room on the disk.
 bool OverwriteRegularFile(const QString &path, const QByteArray &bytes);
+
+// What is at `path` instead of a regular file, for a message ("a FIFO", "a device", "a
+// folder"); empty when it cannot be told.
+QString NotRegularKind(const QString &path);

@@ -62,3 +62,19 @@ bool OverwriteRegularFile(const QString &path, const QByteArray &bytes)
     ok = ::fsync(fd) == 0 && ok;
     return ::close(fd) == 0 && ok;
 }
+
+QString NotRegularKind(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QString();
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("a FIFO");
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("a socket");
+    return QString();
+}

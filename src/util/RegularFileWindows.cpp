@@ -23,3 +23,8 @@ bool OverwriteRegularFile(const QString &path, const QByteArray &bytes)
     file.close();
     return ok && file.error() == QFileDevice::NoError;
 }
+
+QString NotRegularKind(const QString &path)
+{
+    return QFileInfo(path).isDir() ? QStringLiteral("a folder") : QString();
+}

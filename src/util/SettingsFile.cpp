@@ -1,6 +1,7 @@
 #include "util/SettingsFile.h"
 
 #include "util/AtomicFile.h"
+#include "util/FileWrite.h"
 #include "util/RegularFile.h"
 
 #include <QFile>
@@ -202,18 +203,15 @@ bool WriteSettingsFile(const QString &path, const SettingsValues &values, QStrin
         bytes += "\r\n";
     }
 
-    // Renaming over a FIFO or a link to a device would replace it, and writing into one
-    // could block: only a regular file, or none yet, is written.
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isFile())
-        return Fail(error, QStringLiteral("Not a regular file."));
-
     QString reason;
-    if (WriteFileAtomically(path, bytes, reason))
+    const QString target = WritableTarget(path, reason);
+    if (target.isEmpty())
+        return Fail(error, reason);
+    if (WriteFileAtomically(target, bytes, reason))
         return true;
     // A folder that takes no new file may still hold a writable one: the operator's change
     // is worth more than the atomic replacement.
-    if (existing.isFile() && OverwriteRegularFile(path, bytes))
+    if (QFileInfo(target).isFile() && OverwriteRegularFile(target, bytes))
         return true;
     return Fail(error, reason);
 }

@@ -12,6 +12,13 @@ struct SettingsValues
     QString Watts;
     QString Seconds;
     QString CWspeed;
+
+    bool operator==(const SettingsValues &other) const
+    {
+        return CallSign == other.CallSign && SerialNumber == other.SerialNumber &&
+               Watts == other.Watts && Seconds == other.Seconds && CWspeed == other.CWspeed;
+    }
+    bool operator!=(const SettingsValues &other) const { return !(*this == other); }
 };
 
 // The folder the settings file lives in, decided from the working folder at start-up: the
@@ -47,6 +54,6 @@ bool ReadSettingsFile(const QString &path, SettingsValues &values, bool *whole =
 // crash, a full disk or a second instance never leaves a truncated file. When that fails
 // (a folder that takes no new file, for one) and the file itself is writable, the file is
 // overwritten in place, so the change is not lost. False (the reason the atomic write
-// failed in *error) when neither works; a path that exists but is not a regular file (a
-// FIFO, a device or a link to one) is never written.
+// failed in *error) when neither works; only a regular file, or a link that ends at one,
+// is written (WritableTarget).
 bool WriteSettingsFile(const QString &path, const SettingsValues &values, QString *error = nullptr);

@@ -9,9 +9,11 @@ cmake_minimum_required(VERSION 3.22)
 set(posix_headers "(unistd|fcntl|pthread|dlfcn|poll|termios|pwd|grp|netdb|syslog|dirent|spawn|semaphore|strings|(sys|arpa|netinet)/[a-z0-9_/]+)\\.h")
 set(posix_allowed
     src/app/platform/UnixSignals.cpp
+    src/util/RadioLockUnix.cpp
     src/util/RegularFileUnix.cpp
     tests/tst_settingsfile_unix.cpp
     tests/tst_signals.cpp
+    tests/tst_specialfiles.cpp
     bench/)
 set(windows_headers "(windows|win[a-z0-9_]+|shobjidl(_core)?|shlobj|shellapi|objbase|combaseapi|io|direct|process|tchar|conio|comdef|qt_windows)\\.h")
 set(windows_allowed

@@ -6,6 +6,7 @@
 #include "training/RunDisplay.h"
 #include "training/TrainingSession.h"
 #include "ui_Unit1.h"
+#include "util/RadioLock.h"
 #include "util/SettingsFile.h"
 
 #include <QColor>
@@ -141,6 +142,9 @@ public:
     // What the window enables, disables and shows while a run is in progress, or back once
     // it is over.
     void SetRunControls(bool running);
+    // Takes the run lock of the radio the link is open to into `lock`, or says why not;
+    // true when the run may start (a dry run without a link needs none). (Unit1RadioLock.cpp)
+    bool TakeRadioLock(RadioLock &lock);
 
     // Abort, skip and restore (Unit1Abort.cpp)
     void RichEdit1KeyPress(QChar &Key);
@@ -238,6 +242,10 @@ private:
     QMessageBox *m_question = nullptr; // the step-by-step question on the screen
     StopReason m_closeReason = StopReason::WindowClosed; // what a close stops a run as
     bool m_closeAfterRun = false; // a close came during a run: the window closes once it ended
+    // Values whose failed save needs no word: what the file held when read, or what it was
+    // created with at start-up, or what a failed save was already reported for.
+    std::optional<SettingsValues> m_settingsNoWord;
+    RadioLock m_radioLock; // the radio's run lock, held from a run's start to its end
 };
 
 // Shown when the link to the radio is found down while the program needs it.

@@ -9,6 +9,7 @@
 #include "util/Strings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -78,7 +79,10 @@ bool TForm1::ReadSettings()
     SettingsValues values;
     bool whole = true;
     if (!ReadSettingsFile(SettingsFilePath(m_preferredDir), values, &whole)) {
-        SaveSettings();
+        // Nothing was asked to be saved yet: a file that cannot be made here is worth a
+        // word only once the operator has changed a setting (SaveSettings at the close).
+        m_settingsNoWord = FieldValues();
+        WriteSettingsFile(SettingsFilePath(m_preferredDir), *m_settingsNoWord);
         return false;
     }
     CallSign->setText(values.CallSign);
@@ -86,6 +90,7 @@ bool TForm1::ReadSettings()
     Watts->setText(values.Watts);
     Seconds->setText(values.Seconds);
     CWspeed->setText(values.CWspeed);
+    m_settingsNoWord = FieldValues();
     if (!whole) {
         // Written back as loaded, the file would lose what could not be read of it.
         m_partlyReadSettings = FieldValues();
@@ -119,16 +124,22 @@ void TForm1::FocusFirstEmptyField()
 void TForm1::SaveSettings()
 {
     const SettingsValues values = FieldValues();
-    if (m_partlyReadSettings) {
-        const SettingsValues &loaded = *m_partlyReadSettings;
-        if (values.CallSign == loaded.CallSign && values.SerialNumber == loaded.SerialNumber &&
-            values.Watts == loaded.Watts && values.Seconds == loaded.Seconds &&
-            values.CWspeed == loaded.CWspeed)
-            return;
-    }
-    if (WriteSettingsFile(SettingsFilePath(m_preferredDir), values))
+    if (m_partlyReadSettings && values == *m_partlyReadSettings)
+        return;
+    const QString path = SettingsFilePath(m_preferredDir);
+    QString error;
+    if (WriteSettingsFile(path, values, &error)) {
         m_partlyReadSettings.reset();
-    else
-        MessageDlg(QStringLiteral("Error writing to \"Quillmere.ini\""), DlgType::Error, mbOK,
-                   this);
+        m_settingsNoWord = values;
+        return;
+    }
+    // A read-only file the operator changed nothing in loses nothing, and one failure is
+    // reported once.
+    if (m_settingsNoWord && values == *m_settingsNoWord)
+        return;
+    m_settingsNoWord = values;
+    MessageDlg(QStringLiteral("Error writing to \"Quillmere.ini\"\n\n\"%1\": %2")
+                   .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                        EscapeControls(error)),
+               DlgType::Error, mbOK, this);
 }

@@ -3,11 +3,11 @@
 #include "app/mainwindow/Unit1.h"
 #include "app/widgets/Dialogs.h"
 #include "app/widgets/Shape.h"
+#include "util/FileWrite.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -71,14 +71,14 @@ void TForm1::SaveLog1Click()
 
 bool TForm1::SaveLogTo(const QString &fileName)
 {
-    QSaveFile file(fileName);
     QString text = RichEdit1->toPlainText();
     if (!text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
-    if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit())
+    QString reason;
+    if (WriteRegularFile(fileName, text.toUtf8(), reason))
         return true;
     MessageDlg(QStringLiteral("The log could not be saved to \"%1\": %2")
-                   .arg(QDir::toNativeSeparators(fileName), file.errorString()),
+                   .arg(QDir::toNativeSeparators(fileName), reason),
                DlgType::Error, mbOK, this);
     return false;
 }

@@ -9,6 +9,7 @@
 #include "training/BandPlan.h"
 #include "training/TimeLeft.h"
 #include "util/CallSign.h"
+#include "util/RadioLock.h"
 #include "util/Strings.h"
 
 #include <QCheckBox>
@@ -134,6 +135,10 @@ void TForm1::Train(const QList<int> &bands, const QMap<int, QList<int>> &retrain
         }
     }
 
+    // Held until the run has put the radio back (RunEnded).
+    if (!TakeRadioLock(m_radioLock))
+        return;
+
     // Prepare the window.
     Loading.stop(); // a pending start-up connection must not reconnect in mid-run
     m_logKeysAttached = true;
@@ -141,7 +146,8 @@ void TForm1::Train(const QList<int> &bands, const QMap<int, QList<int>> &retrain
     QStringList captions;
     for (int n = 1; n <= BandCount; ++n)
         captions << CheckBox(n)->text();
-    m_run.Start(checked, bands, retrainStops, stepByStep, captions);
+    if (!m_run.Start(checked, bands, retrainStops, stepByStep, captions))
+        m_radioLock.Release();
 }
 
 void TForm1::RunStarting(int stops)
@@ -154,6 +160,7 @@ void TForm1::RunStarting(int stops)
 void TForm1::RunEnded(StopReason reason)
 {
     (void)reason;
+    m_radioLock.Release();
     // Once the last step has been taken, so nothing of the run's display moves after it.
     ResetCheckBoxesButtons();
     if (Terminated())

@@ -3,7 +3,9 @@
 #include "app/report/SwrPlot.h"
 #include "app/widgets/Dialogs.h"
 #include "training/ReportCsv.h"
+#include "util/FileWrite.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
@@ -14,7 +16,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -24,7 +25,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -62,11 +62,6 @@ QStandardItem *SwrCell(const StopRecord &stop, int tenths)
 {
     return Cell(stop.HasReading() ? SwrText(tenths) + QStringLiteral(":1") : QString(),
                 stop.HasReading() ? tenths : 100000, true);
-}
-
-bool WriteOut(QSaveFile &file, const std::function<bool(QSaveFile &)> &write)
-{
-    return file.open(QIODevice::WriteOnly) && write(file) && file.commit();
 }
 
 } // namespace
@@ -266,19 +261,21 @@ bool TReportForm::SaveReportTo(const QString &csvFileName)
     const QImage image = Plot->Image(
         QSize(std::max(sizeHint.width() * 3 / 2, 600), sizeHint.height() * 3 / 2), Plot->palette());
 
-    QSaveFile csv(csvFileName);
-    QSaveFile png(pngFileName);
-    QSaveFile *failed = nullptr;
-    if (!WriteOut(csv, [this](QSaveFile &file) {
-            const QByteArray bytes = ReportCsv(m_report);
-            return file.write(bytes) == bytes.size();
-        }))
-        failed = &csv;
-    else if (!WriteOut(png, [&image](QSaveFile &file) { return image.save(&file, "PNG"); }))
-        failed = &png;
-    if (failed) {
+    QByteArray plot;
+    QBuffer plotBuffer(&plot);
+    QString reason;
+    QString failed;
+    if (!WriteRegularFile(csvFileName, ReportCsv(m_report), reason)) {
+        failed = csvFileName;
+    } else if (!plotBuffer.open(QIODevice::WriteOnly) || !image.save(&plotBuffer, "PNG")) {
+        failed = pngFileName;
+        reason = QStringLiteral("the plot could not be made into a PNG image");
+    } else if (!WriteRegularFile(pngFileName, plot, reason)) {
+        failed = pngFileName;
+    }
+    if (!failed.isEmpty()) {
         MessageDlg(QStringLiteral("The report could not be saved to \"%1\": %2")
-                       .arg(QDir::toNativeSeparators(failed->fileName()), failed->errorString()),
+                       .arg(QDir::toNativeSeparators(failed), reason),
                    DlgType::Error, mbOK, this);
         return false;
     }
