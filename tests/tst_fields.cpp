@@ -389,7 +389,7 @@ void FieldsTest::unwritableFolderShowsTheError()
     QVERIFY(here.entered());
     DialogRecorder dialogs;
     TForm1 form;
-    form.st.PreferredDir = folder.filePath(QStringLiteral("no/such/folder"));
+    form.SetSettingsFolder(folder.filePath(QStringLiteral("no/such/folder")));
     form.SaveSettings();
     QCOMPARE(dialogs.shown.size(), 1);
     const QString text = dialogs.shown.first().text;
@@ -442,7 +442,7 @@ void FieldsTest::lineBreakInAFieldKeepsEveryValue()
     QVERIFY(here.entered());
     DialogRecorder dialogs;
     TForm1 form;
-    form.st.PreferredDir = folder.path();
+    form.SetSettingsFolder(folder.path());
     form.Controls().CallSign->setText(QStringLiteral("K1ABC"));
     form.Controls().SerialNumber->setText(QStringLiteral("127.0.0.1\r\n"));
     form.Controls().Watts->setText(QStringLiteral("25"));

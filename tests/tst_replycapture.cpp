@@ -114,11 +114,10 @@ void ReplyCaptureTest::progressLabels()
     QFETCH(int, segments);
     QFETCH(QStringList, labels);
     TForm1 form;
-    form.st.pbMax = segments;
     form.WinTaskbar1->setMaximum(segments);
     QStringList seen;
     for (int k = 0; k < segments; ++k) {
-        form.IncrementProgress();
+        form.ShowProgress(k + 1, segments);
         seen << form.ProgressBarLabel->text();
         QCOMPARE(form.WinTaskbar1->value(), k + 1);
     }

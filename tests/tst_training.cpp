@@ -443,7 +443,7 @@ void TrainingTest::escapeWithoutALinkChangesNothing()
     QCOMPARE(form.Controls().RichEdit1->toPlainText(), log);
     for (int n = 1; n <= 11; ++n)
         QVERIFY(!form.CheckBox(n)->isEnabled());
-    QVERIFY(!form.st.Quit);
+    QVERIFY(!form.Training().st.Quit);
     QVERIFY(dialogs.shown.isEmpty());
 }
 

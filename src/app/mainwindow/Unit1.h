@@ -139,6 +139,8 @@ public:
     void TrainUnmatchedClick(bool stepByStep);
     void CheckBox1Click();
     void CountDownTimer();
+    // `position` of `max` stops under way, on the progress track and the taskbar button.
+    void ShowProgress(int position, int max) override;
     // What the window enables, disables and shows while a run is in progress, or back once
     // it is over.
     void SetRunControls(bool running);
@@ -165,6 +167,8 @@ public:
     void SecondsKeyDown(int Key);
     bool ReadSettings();
     void SaveSettings();
+    // Where the settings file is kept (ReadSettings finds it at show).
+    void SetSettingsFolder(const QString &folder) { m_preferredDir = folder; }
     // Where typing goes once the window is up: the first empty field of the settings
     // group (the call sign on a first start), or the call sign when all are filled.
     void FocusFirstEmptyField();
@@ -205,7 +209,6 @@ private:
 
     // What the run shows and asks (RunDisplay, Unit1Commands.cpp).
     void RunStarting(int stops) override;
-    void ShowProgress(int position, int max) override;
     void ShowTimeLeft(qint64 pacedMs) override;
     void ShowBand(const QString &text) override;
     void ShowFrequency(const QString &text) override;
