@@ -1,6 +1,7 @@
 #include "radio/TcpClient.h"
 
 #include "radio/LinkWorker.h"
+#include "radio/TransmitGuard.h"
 #include "util/WineTimerWake.h"
 
 #include <QHostAddress>
@@ -52,6 +53,7 @@ bool TcpClient::Connect(QString *error)
     };
     closeLink();
     m_open = false;
+    m_keyedSinceConnect = false;
     m_failure = Failure::None;
 
     // The system resolver answers ".local" names where the system is set up for
@@ -135,9 +137,12 @@ bool TcpClient::WriteLn(const QString &line, int keyedMs)
     noticeClosed();
     if (!m_open)
         return false;
+    QByteArray bytes = EncodeLine(line);
+    if (TransmitGuard::Keys(bytes))
+        m_keyedSinceConnect = true;
     QMetaObject::invokeMethod(
         m_worker,
-        [worker = m_worker, bytes = EncodeLine(line), keyedMs] { worker->Write(bytes, keyedMs); },
+        [worker = m_worker, bytes = std::move(bytes), keyedMs] { worker->Write(bytes, keyedMs); },
         Qt::QueuedConnection);
     return true;
 }

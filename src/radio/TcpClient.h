@@ -74,6 +74,10 @@ public:
     QString InputBufferAsString();
     // The query (e.g. "KS;") whose answer is kept even when the input buffer is full.
     void ExpectAnswer(const QString &query);
+    // A line that keys the radio (a carrier or Morse) went out since the last Connect: only
+    // then is a stop line at the close this copy's to send. The radio takes several clients,
+    // and another program's carrier is not ours to end.
+    bool KeyedSinceConnect() const { return m_keyedSinceConnect; }
     // True once after the link cut a transmission that ran past its time.
     bool TakeTransmitCut();
 
@@ -93,4 +97,5 @@ private:
     Failure m_failure = Failure::None;
     QString m_address;
     bool m_open = false; // we consider the link open (Connect succeeded, not yet closed)
+    bool m_keyedSinceConnect = false;
 };

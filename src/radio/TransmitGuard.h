@@ -21,6 +21,8 @@ public:
         Morse
     };
 
+    // True when `line` keys the radio: a carrier or Morse.
+    static bool Keys(const QByteArray &line);
     // `line` went out at `nowMs`; if it keys the radio, for at most `keyedMs`.
     void Wrote(const QByteArray &line, int keyedMs, qint64 nowMs);
     // The guard cut the transmission: nothing is keyed any more.

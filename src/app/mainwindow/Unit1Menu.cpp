@@ -31,8 +31,11 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::FormClose()
 {
     Loading.stop();
-    // A run this close stopped has sent its stop line already.
-    if (!std::exchange(m_closeAfterRun, false) && Client1.Connected())
+    // A run this close stopped has sent its stop line already. Otherwise the stop line is
+    // for a carrier this copy may have keyed, never for another program's on the same radio;
+    // a dry run keeps its direct stop line.
+    if (!std::exchange(m_closeAfterRun, false) && Client1.Connected() &&
+        (m_run.st.TestMode || Client1.KeyedSinceConnect()))
         m_run.SendStopTransmit();
     m_run.StopWatchingTimer();
 
