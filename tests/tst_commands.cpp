@@ -19,7 +19,8 @@ private slots:
     void dryRunSendsNothingAndShortensWaits();
     void nestedHandlerEndsTheWait_data();
     void nestedHandlerEndsTheWait();
-    void closingSendsStopTransmitOnlyWhenConnected();
+    void closingStopsOnlyWhatThisCopyKeyed_data();
+    void closingStopsOnlyWhatThisCopyKeyed();
     void dryRunArgument_data();
     void dryRunArgument();
     void commandLine_data();
@@ -146,34 +147,56 @@ void CommandsTest::nestedHandlerEndsTheWait()
     QVERIFY(flags.ForceNext || flags.Quit);
 }
 
-void CommandsTest::closingSendsStopTransmitOnlyWhenConnected()
+// The close's stop line is for a carrier this copy may have keyed: another program on the
+// same radio may be transmitting. A dry run keeps its direct stop line.
+void CommandsTest::closingStopsOnlyWhatThisCopyKeyed_data()
 {
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<bool>("dryRun");
+    QTest::addColumn<QStringList>("lines"); // written before the close
+    QTest::addColumn<bool>("stopLine");
+    QTest::newRow("no link") << false << false << QStringList{} << false;
+    QTest::newRow("connected only") << true << false << QStringList{} << false;
+    QTest::newRow("only talked") << true << false << QStringList{QStringLiteral("KS;")} << false;
+    QTest::newRow("keyed and ended a carrier")
+        << true << false << QStringList{QStringLiteral("TU2;"), QStringLiteral("TU0;")} << true;
+    QTest::newRow("sent Morse") << true << false << QStringList{QStringLiteral("KY DE K1ABC;")}
+                                << true;
+    QTest::newRow("dry run") << true << true << QStringList{} << true;
+}
+
+void CommandsTest::closingStopsOnlyWhatThisCopyKeyed()
+{
+    QFETCH(bool, link);
+    QFETCH(bool, dryRun);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, stopLine);
     QTemporaryDir folder;
     WorkingFolder here(folder.path());
     QVERIFY(here.entered());
-    {
-        DialogRecorder dialogs;
-        WindowUnderTest w;
+    DialogRecorder dialogs;
+    WindowUnderTest w;
+    w.form->st.TestMode = dryRun;
+    if (link) {
         QVERIFY(w.connect());
         QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
-        w.radio.clear();
-        w.form->close();
-        QTRY_COMPARE_WITH_TIMEOUT(w.radio.commands(),
-                                  (QStringList{QStringLiteral("TU0;"), QStringLiteral("LK0;")}),
-                                  5000);
-        QCOMPARE(w.radio.received(), QByteArray("TU0;LK0;\r\n"));
-        // No band was started: no reminder about the tuner's manual mode.
-        QVERIFY(!dialogs.texts().contains(
-            QStringLiteral("You may now put your tuner back in Manual mode.")));
     }
-    {
-        DialogRecorder dialogs;
-        WindowUnderTest w;
-        w.form->close();
-        QTest::qWait(200);
-        QCOMPARE(w.radio.clientCount(), 0);
-        QVERIFY(w.radio.received().isEmpty());
-    }
+    for (const QString &line : std::as_const(lines))
+        QVERIFY(w.form->Client1.WriteLn(line, 10000));
+    w.form->close();
+    if (link)
+        QTRY_VERIFY_WITH_TIMEOUT(!w.radio.isClientConnected(), 5000);
+    QStringList expected = lines;
+    if (stopLine)
+        expected << QStringLiteral("TU0;LK0;");
+    QCOMPARE(w.radio.received(),
+             expected.isEmpty()
+                 ? QByteArray()
+                 : expected.join(QStringLiteral("\r\n")).append(QStringLiteral("\r\n")).toLatin1());
+    QCOMPARE(w.radio.isTransmitting(), false);
+    // No band was started: no reminder about the tuner's manual mode.
+    QVERIFY(!dialogs.texts().contains(
+        QStringLiteral("You may now put your tuner back in Manual mode.")));
 }
 
 void CommandsTest::dryRunArgument_data()

@@ -157,7 +157,7 @@ void FieldsTest::enterWalksThroughTheFields()
     QTest::keyClicks(form->SerialNumber, QStringLiteral("127.0.0.1"));
     QTest::keyClick(form->SerialNumber, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), form->Watts);
-    QVERIFY(form->Client1.Connected());
+    QTRY_VERIFY_WITH_TIMEOUT(form->Client1.Connected(), 10000);
 
     QTest::keyClick(form->Watts, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), form->Seconds);

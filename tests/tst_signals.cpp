@@ -150,10 +150,8 @@ void SignalsTest::signalEndsTheProgram()
         QCOMPARE(commands.value(carrier + 2), QStringLiteral("LK0;"));
         // The cut carrier is identified.
         QVERIFY(commands.mid(carrier).contains(QStringLiteral("KY DE N0CALL;")));
-    } else if (scenario == QStringLiteral("question")) {
-        // Nothing of a run went out: only the close's stop line.
-        QCOMPARE(commands, (QStringList{QStringLiteral("TU0;"), QStringLiteral("LK0;")}));
     } else {
+        // Nothing of a run went out, and nothing keyed: the close has nothing to stop.
         QVERIFY(commands.isEmpty());
     }
 }

@@ -518,7 +518,7 @@ void TrainingTest::refusedWithoutALink()
     run.form()->EnableCheckBoxes(true);
     run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
-    QCOMPARE(run.dialogs.texts(), QStringList{kLinkLost});
+    QCOMPARE(run.dialogs.texts(), QStringList{kLinkDown});
     QVERIFY(!run.form()->Running());
     QVERIFY(!run.w.log().contains(QStringLiteral("DONE.")));
 }

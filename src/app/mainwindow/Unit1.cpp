@@ -86,6 +86,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), WinTaskbar1(CreateTaskbar
     ReportPath = SwrReportPath();
 
     connect(&Client1, &TcpClient::connected, this, &TForm1::Client1Connected);
+    connect(&Client1, &TcpClient::connectFailed, this, &TForm1::Client1ConnectFailed);
     connect(&Client1, &TcpClient::disconnected, this, &TForm1::Client1Disconnected);
     connect(&Client1, &TcpClient::lost, this, &TForm1::LinkLost);
     connect(&Client1, &TcpClient::inputDropped, this, &TForm1::Client1InputDropped);
@@ -307,9 +308,11 @@ void TForm1::FormClose()
     Loading.stop();
     // Closing in mid-run stops the run as Escape does: carrier off at once, the
     // identification it is owed, the radio's settings put back.
+    // Otherwise the stop line is for a carrier this copy may have keyed, never for one of
+    // another program on the same radio; a dry run keys nothing and still sends it.
     if (st.Life() == RunLife::Running)
         TerminateProc();
-    else if (Client1.Connected())
+    else if (Client1.Connected() && (st.TestMode || Client1.KeyedSinceConnect()))
         SendStopTransmit();
     StopWatchingTimer();
 

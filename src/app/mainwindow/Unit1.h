@@ -116,12 +116,15 @@ public:
     void ConnectBtnClick();
     void LoadingTimer();
     void Client1Connected();
+    void Client1ConnectFailed(const QString &error);
     void Client1Disconnected();
     void LinkLost();
     void Client1InputDropped();
     void SerialNumberChange();
     void SerialNumberExit();
     void SerialNumberKeyPress(QChar &Key);
+    // The dialog's text when the link is needed and down: lost, or never up.
+    QString LinkDownText() const;
 
     // Commands, waits and replies (Unit1Commands.cpp)
     // A step of the run: logged, written and paced. Nothing once the run is stopping.
@@ -288,7 +291,6 @@ private:
     bool m_settingsRead = false;        // the settings file was read (or created) at show
     bool m_carrierUnidentified = false; // a carrier went out that no ID has begun to follow
     QDeadlineTimer m_identEnds;         // when the pause of the ID going out ends
-    bool m_carrierKeyed = false;        // the last carrier command written was TU2;
     QDeadlineTimer m_runEnds;           // when the run's last pause ends, as last estimated
     // The fields as loaded from a settings file that could not be read whole: until one of
     // them is changed, the file is not written over.
@@ -301,7 +303,10 @@ private:
     int m_swrThresholdTenths = DefaultSwrThresholdTenths;
 };
 
-// Shown when the link to the radio is found down while the program needs it.
+// Shown when the program needs the link and it never came up.
 inline const QString kLinkDownText =
     QStringLiteral("Unable to connect to the K4.  Please ensure the K4 is on, is connected to the "
                    "Internet, and that the serial number is correct.");
+// Shown when the program needs the link and the one that was up has been lost; what to
+// set back by hand, if anything, is in the log.
+inline const QString kLinkLostText = QStringLiteral("The connection to the K4 was lost.");

@@ -69,7 +69,6 @@ void TForm1::TransmitTimedOut()
 {
     if (!Client1.TakeTransmitCut())
         return;
-    m_carrierKeyed = false;
     LogAppendLine(QStringLiteral("  TRANSMIT TIME-OUT: the radio was keyed past its time; the "
                                  "link switched it off."),
                   LogColor::Notice);

@@ -62,13 +62,8 @@ bool TForm1::WriteToRadio(const QString &line, int keyedMs)
         LogScrollToEnd();
         return true;
     }
-    if (Client1.WriteLn(line, keyedMs)) {
-        if (line == TuneOnCommand)
-            m_carrierKeyed = true;
-        else if (line == TuneOffCommand || line == StopTransmit)
-            m_carrierKeyed = false;
+    if (Client1.WriteLn(line, keyedMs))
         return true;
-    }
     // Also when the link was shown closed before: a run that reaches here must end.
     LinkLost();
     return false;

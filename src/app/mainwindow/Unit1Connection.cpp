@@ -15,7 +15,7 @@ void TForm1::AttemptConnection()
 {
     if (Running())
         return;
-    if (Client1.Connected())
+    if (Client1.Connected() || Client1.Connecting())
         Client1.Disconnect();
     if (SerialNumber->text().isEmpty())
         return;
@@ -27,15 +27,20 @@ void TForm1::AttemptConnection()
     }
 
     Client1.Host = HostForSerialNumber(st.OldSerialNum);
-    QString error;
-    if (Client1.Connect(&error)) {
-        ConnectBtn->setEnabled(false);
-        return;
-    }
+    // The window goes on while the name is looked up and the radio answers; the result
+    // comes back as Client1Connected or Client1ConnectFailed.
+    Client1.Connect();
+}
+
+void TForm1::Client1ConnectFailed(const QString &error)
+{
     LogAppendLine(ConnectFailureLine(Client1.Host, error,
                                      Client1.LastFailure() == TcpClient::Failure::HostNotFound),
                   LogColor::Notice);
     LogScrollToEnd();
+    // No modal loop may open beneath a run that started meanwhile (a dry run needs no link).
+    if (Running())
+        return;
     MessageDlg(QStringLiteral("Unable to connect via telnet to K4.  Please ensure the serial "
                               "number is correct, the K4 is on, and it's connected to the "
                               "Internet.  Then try again."),
@@ -66,7 +71,6 @@ void TForm1::LoadingTimer()
 void TForm1::Client1Connected()
 {
     m_linkShownClosed = false;
-    m_carrierKeyed = false;
     ShowLinkState(true);
     LogAppendLine(QStringLiteral("  Connected."), LogColor::Description);
     LogScrollToEnd();
@@ -101,8 +105,7 @@ void TForm1::LinkLost()
         LogScrollToEnd();
     }
     // The radio goes on with a TUNE carrier when the link drops; the operator must know.
-    if (m_carrierKeyed) {
-        m_carrierKeyed = false;
+    if (firstNotice && Client1.LostWhileCarrier()) {
         LogAppendLine(QStringLiteral("  The link was lost while the radio was transmitting: the "
                                      "K4 may still be sending the TUNE carrier. Turn it off at "
                                      "the radio."),
@@ -122,7 +125,12 @@ void TForm1::LinkLost()
     if (endsRun && st.Life() == RunLife::Running)
         st.SetLife(RunLife::Stopping);
     if (endsRun || (firstNotice && awaitingReply))
-        MessageDlg(kLinkDownText, DlgType::Error, mbOK, this);
+        MessageDlg(LinkDownText(), DlgType::Error, mbOK, this);
+}
+
+QString TForm1::LinkDownText() const
+{
+    return Client1.WasLost() ? kLinkLostText : kLinkDownText;
 }
 
 void TForm1::SerialNumberChange()
@@ -145,7 +153,7 @@ void TForm1::SerialNumberExit()
         ConnectBtn->setEnabled(true);
 
     if (serial != st.OldSerialNum) {
-        if (Client1.Connected())
+        if (Client1.Connected() || Client1.Connecting())
             Client1.Disconnect();
     } else if (Client1.Connected()) {
         ConnectBtn->setEnabled(false);

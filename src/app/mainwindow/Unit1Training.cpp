@@ -156,7 +156,7 @@ void TForm1::Train(const QList<int> &bands, const QMap<int, QList<int>> &retrain
     }
     // Without a link every step would be skipped and the run would still end in "DONE.".
     if (!st.TestMode && !Client1.Connected()) {
-        MessageDlg(kLinkDownText, DlgType::Error, mbOK, this);
+        MessageDlg(LinkDownText(), DlgType::Error, mbOK, this);
         return;
     }
     const RunSnapshot checked{CallSign->text(), Watts->Value(), Seconds->Value(), CWspeed->Value()};
