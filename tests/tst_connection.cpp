@@ -392,6 +392,8 @@ void ConnectionTest::lostLinkIsNamedInTheDialog()
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.form->Loading.stop(); // whatever a settings file here names is not this test's
     }
+    // The field the dialog takes the focus from checks what it holds.
+    w.form->CallSign->setText(QStringLiteral("K1ABC"));
     QVERIFY(w.connect());
     QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
 
