@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include <windows.h>
+// Brings <windows.h> in after itself, as it must come first.
 #include <winsock2.h>
 
 namespace {
