@@ -244,11 +244,9 @@ void TForm1::EndRun()
         return;
     st.SetLife(RunLife::Idle);
     ShowRetrainAllowed();
-    // Left open beside the window, so the next run can start with it in view.
-    TReportForm *window = ReportWindow();
-    window->ShowReport(LastReport);
-    window->show();
-    window->raise();
+    // Left open beside the window, so the next run can start with it in view; the window
+    // keeps the keyboard.
+    OpenReportWindow(false);
 }
 
 void TForm1::SetRunControls(bool running)
