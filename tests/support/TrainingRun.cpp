@@ -115,8 +115,10 @@ QList<Step> stopSteps(int band, int stop)
 
 bool windowIsIdle(TForm1 *form)
 {
+    // The bands are offered again only where a run could start.
+    const bool bandsOffered = form->st.TestMode || form->Client1.Connected();
     for (int n = 1; n <= 11; ++n) {
-        if (form->CheckBox(n)->isChecked() || !form->CheckBox(n)->isEnabled())
+        if (form->CheckBox(n)->isChecked() || form->CheckBox(n)->isEnabled() != bandsOffered)
             return false;
     }
     return !form->TuneBtn->isEnabled() && !form->ManualTuneBtn->isEnabled() &&
