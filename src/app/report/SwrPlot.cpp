@@ -20,7 +20,6 @@ constexpr int kColumns = 3;          // panels side by side at the most
 constexpr int kEveryStopLabels = 12; // more stops than this get round frequencies instead
 constexpr qreal kThresholdSample = 24;
 
-// The legend's entries in order: each result, then the threshold (no result).
 const StopResult kLegendResults[] = {StopResult::Matched, StopResult::HighSwr,
                                      StopResult::NoReading, StopResult::Skipped,
                                      StopResult::NotReached};
@@ -43,7 +42,6 @@ QColor Background(const QPalette &palette)
     return palette.color(QPalette::Base);
 }
 
-// `hz` in MHz with `decimals` decimals (0 to 6) and the locale's separator.
 QString MegahertzText(qint32 hz, int decimals, const QLocale &locale)
 {
     qint32 unit = 1;
@@ -207,8 +205,7 @@ QList<SwrPlot::Tick> SwrPlot::FrequencyTicks(int row, const QSize &size) const
     const QRectF box = panel(row, size);
     const QFontMetricsF fm(font());
     const qreal gap = fm.horizontalAdvance(QLatin1Char('0'));
-    // Centred under their ticks, moved inside the panel where one would overhang it, and
-    // never under the SWR scale's labels.
+    // Kept inside the panel, and clear of the SWR scale's labels.
     const auto ticksAt = [&](const QList<qint32> &hzs, std::optional<int> decimals) {
         QList<Tick> ticks;
         for (const qint32 hz : hzs) {
@@ -241,8 +238,7 @@ QList<SwrPlot::Tick> SwrPlot::FrequencyTicks(int row, const QSize &size) const
         if (apart(everyStop))
             return everyStop;
     }
-    // Round frequencies: the smallest step of 1, 2 or 5 times a power of ten whose labels
-    // stand apart, across the axis' whole range.
+    // Round frequencies: the smallest step (1, 2 or 5 times a power of ten) that fits.
     const qint64 low = stops.first();
     const qint64 high = stops.last();
     const qint64 pad = std::max<qint64>((high - low) * 6 / 100, 1);
