@@ -11,6 +11,7 @@
 #include "info/ScreenFit.h"
 #include "training/ReportFile.h"
 #include "util/Contrast.h"
+#include "util/UserState.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,7 +84,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), WinTaskbar1(CreateTaskbar
     CountDown.setInterval(250);
     connect(&CountDown, &QTimer::timeout, this, &TForm1::CountDownTimer);
     connect(&MeterWatch, &QTimer::timeout, this, &TForm1::MeterWatchTimer);
-    ReportPath = SwrReportPath();
+    ReportPath = SwrReportPath(ProgramStateLocation().folder);
 
     connect(&Client1, &TcpClient::connected, this, &TForm1::Client1Connected);
     connect(&Client1, &TcpClient::disconnected, this, &TForm1::Client1Disconnected);
