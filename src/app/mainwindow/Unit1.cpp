@@ -242,7 +242,12 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::showEvent(QShowEvent *event)
 {
+    // Nothing placed it (no placement kept from an earlier start): left alone, Qt would put
+    // it at the top left of the screen.
+    const bool placed = testAttribute(Qt::WA_Moved);
     FitIntoScreen();
+    if (!placed)
+        CentreOnScreen(this);
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
@@ -262,8 +267,10 @@ void TForm1::FormShow()
     if (HelpForm)
         HelpForm->LoadHelpDocument();
 
-    if (!st.TestMode && MessageDlg(QString::fromLatin1(kDisclaimer), DlgType::Warning, mbYes | mbNo,
-                                   this) == ModalResult::No) {
+    // Asked before this window is on the screen: in a window of its own, with its own
+    // taskbar button, so it cannot be lost behind other windows.
+    if (!st.TestMode && MessageDlgOwnWindow(QString::fromLatin1(kDisclaimer), DlgType::Warning,
+                                            mbYes | mbNo) == ModalResult::No) {
         // Declined: end before anything else is touched, the settings file included.
         st.SetLife(RunLife::Closing);
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);

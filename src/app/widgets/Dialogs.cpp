@@ -89,7 +89,12 @@ protected:
             delete grid->replaceWidget(label, m_scroll);
             m_scroll->setWidget(label);
             m_scroll->setMinimumWidth(labelWidth + bar);
+            // Where it was placed (centred on its owner or the screen), it stays centred.
+            const QPoint centre = geometry().center();
             setFixedSize(width() + bar, room.height());
+            QRect placed = geometry();
+            placed.moveCenter(centre);
+            setGeometry(placed);
         }
         FitIntoScreen(this);
     }
@@ -157,14 +162,16 @@ void AllowDialogsForTests()
     g_refused = false;
 }
 
-ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons, QWidget *parent)
+namespace {
+
+ModalResult ShowMessageDlg(const QString &text, DlgType kind, DlgButtons buttons, QWidget *parent)
 {
     if (g_refused)
         return escapeResult(buttons);
     if (hook())
         return hook()(DescribeDialog(text, kind, buttons));
 
-    FittingMessageBox box(parent ? parent : QApplication::activeWindow());
+    FittingMessageBox box(parent);
     box.setIcon(iconFor(kind));
     box.setWindowTitle(DialogCaption(kind));
     box.setText(text);
@@ -197,4 +204,16 @@ ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons, QW
             return entry.second;
     }
     return onEscape;
+}
+
+} // namespace
+
+ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons, QWidget *parent)
+{
+    return ShowMessageDlg(text, kind, buttons, parent ? parent : QApplication::activeWindow());
+}
+
+ModalResult MessageDlgOwnWindow(const QString &text, DlgType kind, DlgButtons buttons)
+{
+    return ShowMessageDlg(text, kind, buttons, nullptr);
 }

@@ -51,6 +51,12 @@ struct DialogRequest
 ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons,
                        QWidget *parent = nullptr);
 
+// The same as a window of its own, owned by no other: the window system gives it a taskbar
+// button and centres it on the screen. For a question asked before the program's main
+// window is on the screen, which could not carry it: a dialog owned by a window not yet
+// shown has no taskbar button and can be lost behind other programs' windows.
+ModalResult MessageDlgOwnWindow(const QString &text, DlgType kind, DlgButtons buttons);
+
 // The program is being ended without a person (a termination signal): every dialog that
 // runs its own event loop closes as if cancelled, and from now on MessageDlg answers at
 // once with the result Escape would give, without showing anything.
