@@ -129,14 +129,14 @@ void TestInfo::aboutWindow()
     QCOMPARE(form.Title->font().family(), QStringLiteral("Arial"));
     QCOMPARE(form.Title->font().pointSize(), 18);
     QVERIFY(form.Title->font().italic());
-    QVERIFY(form.Controls().Label1->font().underline());
-    QCOMPARE(form.Controls().Label1->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    QCOMPARE(form.Controls().Label1->text(), MakerWebAddress());
-    QCOMPARE(form.Controls().Panel1->frameShadow(), QFrame::Sunken);
+    QVERIFY(form.Label1->font().underline());
+    QCOMPARE(form.Label1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(form.Label1->text(), MakerWebAddress());
+    QCOMPARE(form.Panel1->frameShadow(), QFrame::Sunken);
     QVERIFY(!form.Image1->pixmap().isNull());
     for (QLabel *label :
-         {form.Image1, form.Title, form.VersionText, form.CopyrightText, form.Controls().Label1})
-        QCOMPARE(label->parentWidget(), form.Controls().Panel1);
+         {form.Image1, form.Title, form.VersionText, form.CopyrightText, form.Label1})
+        QCOMPARE(label->parentWidget(), form.Panel1);
 
     const Qt::WindowFlags flags = form.windowFlags();
     for (Qt::WindowType unwanted : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
@@ -149,7 +149,7 @@ void TestInfo::aboutWindow()
         opened << url;
         return true;
     });
-    QTest::mouseClick(form.Controls().Label1, Qt::LeftButton);
+    QTest::mouseClick(form.Label1, Qt::LeftButton);
     SetUrlOpener(previous);
     QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://quillmere.example.org"))});
 
@@ -159,8 +159,7 @@ void TestInfo::aboutWindow()
     QCOMPARE(form.focusWidget(), form.Button1);
     QVERIFY(form.Button1->isDefault());
     QVERIFY((form.frameGeometry().center() - main.frameGeometry().center()).manhattanLength() < 4);
-    const auto *licence =
-        form.Controls().Panel1->findChild<QLabel *>(QStringLiteral("LicenceText"));
+    const auto *licence = form.Panel1->findChild<QLabel *>(QStringLiteral("LicenceText"));
     QVERIFY(licence && licence->isVisible());
     QCOMPARE(
         licence->text(),
@@ -174,7 +173,7 @@ void TestInfo::helpGuide()
 {
     THelpForm form;
     QVERIFY(form.LoadHelpDocument());
-    const QTextDocument *doc = form.Controls().RichEdit1->document();
+    const QTextDocument *doc = form.RichEdit1->document();
 
     const QStringList headings = {QStringLiteral("Introduction:"),
                                   QStringLiteral("WARNING!"),
@@ -225,13 +224,13 @@ void TestInfo::helpWindowKeepsPosition()
     THelpForm form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Help & Hints"));
     QCOMPARE(form.Button1->text(), QStringLiteral("&OK"));
-    QVERIFY(form.Controls().RichEdit1->isReadOnly());
+    QVERIFY(form.RichEdit1->isReadOnly());
     QVERIFY(form.LoadHelpDocument());
     form.resize(300, 200);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.focusWidget(), form.Button1);
-    QScrollBar *bar = form.Controls().RichEdit1->verticalScrollBar();
+    QScrollBar *bar = form.RichEdit1->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum() / 2);
     const int position = bar->value();
@@ -292,9 +291,9 @@ void TestInfo::releaseNotesWindow()
 {
     TReleaseNotesForm form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - Releaes Notes"));
-    QCOMPARE(form.Controls().RichEdit1->toPlainText(), ReleaseNotesText());
-    QCOMPARE(form.Controls().RichEdit1->lineWrapMode(), QTextEdit::NoWrap);
-    QVERIFY(!form.Controls().RichEdit1->isReadOnly());
+    QCOMPARE(form.RichEdit1->toPlainText(), ReleaseNotesText());
+    QCOMPARE(form.RichEdit1->lineWrapMode(), QTextEdit::NoWrap);
+    QVERIFY(!form.RichEdit1->isReadOnly());
     QCOMPARE(form.Button1->text(), QStringLiteral("&OK"));
 }
 
