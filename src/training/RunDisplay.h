@@ -4,7 +4,7 @@
 
 #include <QString>
 
-struct SwrReport;
+class SwrReport;
 
 // Why a run stops. Every way ends in TrainingSession::Stop; what differs between them is
 // what the log says, whether the link still takes the stop's lines, and what the window
