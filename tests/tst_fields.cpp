@@ -420,14 +420,14 @@ void FieldsTest::writeErrorOncePerChange()
     const auto errors = [&] {
         return screen.texts.filter(QStringLiteral("Error writing to \"Quillmere.ini\"")).size();
     };
-    w.form->CallSign->setText(QStringLiteral("K1ABC"));
+    w.form->Controls().CallSign->setText(QStringLiteral("K1ABC"));
     w.form->SaveSettings();
     QCOMPARE(errors(), 1);
     QVERIFY2(screen.texts.last().contains(QStringLiteral("not a regular file")),
              qPrintable(screen.texts.last()));
     w.form->SaveSettings(); // the same change: said already
     QCOMPARE(errors(), 1);
-    w.form->CallSign->setText(QStringLiteral("K1ABD"));
+    w.form->Controls().CallSign->setText(QStringLiteral("K1ABD"));
     w.form->close();
     QCOMPARE(errors(), 2);
     QVERIFY(QFileInfo(folder.filePath(QStringLiteral("Quillmere.ini"))).isDir());

@@ -77,8 +77,8 @@ void RadioLockTest::aRunHoldsItsRadioUntilItHasEnded()
         during = other.Take(kLoopback, kLoopback, port);
         holder = other.Holder();
     });
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
-    QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.log().contains(QStringLiteral("DONE.")), 60000);
     QCOMPARE(during, RadioLock::Outcome::Held);
     QCOMPARE(holder, QCoreApplication::applicationPid());
     QCOMPARE(other.Take(kLoopback, kLoopback, port), RadioLock::Outcome::Taken);
@@ -108,7 +108,7 @@ void RadioLockTest::anotherCopyKeepsARunOffItsRadio()
         // The refusal as a person sees it.
         const DialogHook recorder = SetDialogHook({});
         RealDialogAnswerer screen;
-        run.form()->TuneBtnClick(run.form()->TuneBtn);
+        run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
         SetDialogHook(recorder);
         QCOMPARE(screen.texts.size(), 1);
         QCOMPARE(screen.texts.first(),
@@ -125,8 +125,8 @@ void RadioLockTest::anotherCopyKeepsARunOffItsRadio()
     first.kill();
     QVERIFY(first.waitForFinished(60000));
     run.check({5});
-    run.form()->TuneBtnClick(run.form()->TuneBtn);
-    QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
+    run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
+    QTRY_VERIFY_WITH_TIMEOUT(run.w.log().contains(QStringLiteral("DONE.")), 60000);
 }
 
 #ifdef Q_OS_UNIX

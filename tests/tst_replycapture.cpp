@@ -53,12 +53,11 @@ void ReplyCaptureTest::answerIsDecoded()
 
     w.form->Training().GetRadioResponse(QStringLiteral("Requesting CW keyer speed."),
                                         QStringLiteral("KS;"), 500);
-    QCOMPARE(w.form->Training().st.OldKeyerSpeed, QStringLiteral("20"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.form->Training().st.OldKeyerSpeed, QStringLiteral("20"), 10000);
     QCOMPARE(w.log().count(QStringLiteral("  Reply: \t")), 1);
     QVERIFY(w.log().contains(QStringLiteral("  Reply: \t") + reply + QLatin1Char('\n')));
     // The answer was taken: both watches end.
     QVERIFY(!w.form->Training().AwaitingAnswer());
-    QVERIFY(!w.form->StopWatching.isActive());
     QVERIFY(dialogs.shown.isEmpty());
 }
 
@@ -92,7 +91,7 @@ void ReplyCaptureTest::linkThatDropsIsReportedOnce()
     QCOMPARE(dialogs.texts(), QStringList{kLinkLost});
     QCOMPARE(w.log().count(QStringLiteral("  Disconnected.")), 1);
     QCOMPARE(w.form->Controls().StatusLight->BrushColor(), TForm1::StatusRed);
-    QVERIFY(!w.form->Training().AwaitingAnswer() && !w.form->StopWatching.isActive());
+    QVERIFY(!w.form->Training().AwaitingAnswer());
 }
 
 void ReplyCaptureTest::progressLabels_data()

@@ -85,7 +85,8 @@ QString Write(Writer writer, const QString &folder, const QString &path)
     case Writer::Settings: {
         TForm1 form;
         form.SetSettingsFolder(folder);
-        form.CallSign->setText(QStringLiteral("K1ABC")); // a change, worth a word if lost
+        form.Controls().CallSign->setText(
+            QStringLiteral("K1ABC")); // a change, worth a word if lost
         form.SaveSettings();
         break;
     }

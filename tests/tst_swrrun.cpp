@@ -316,6 +316,8 @@ void SwrRunTest::retrainVisitsOnlyTheUnmatchedStop()
         asked = answerer.texts;
     }
     SetDialogHook(recorder);
+    // The run goes on from the event loop once the questions are answered.
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Running(), 120000);
 
     QCOMPARE(asked, questions);
     QCOMPARE(run.steps, expected);

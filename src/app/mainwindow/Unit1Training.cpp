@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextEdit>
 
 namespace {
@@ -106,6 +107,14 @@ void TForm1::Train(const QList<int> &bands, const QMap<int, QList<int>> &retrain
         MessageDlg(kLinkDownText, DlgType::Error, mbOK, this);
         return;
     }
+    // Before the questions, so a radio another copy is running on is named at once. Held
+    // until the run has put the radio back (RunEnded); let go here when no run started.
+    if (!TakeRadioLock(m_radioLock))
+        return;
+    const auto releaseUnlessStarted = qScopeGuard([this] {
+        if (!m_run.Running())
+            m_radioLock.Release();
+    });
     const RunSnapshot checked{CallSign->text(), Watts->Value(), Seconds->Value(), CWspeed->Value()};
 
     if (!m_run.st.TestMode) {
@@ -135,10 +144,6 @@ void TForm1::Train(const QList<int> &bands, const QMap<int, QList<int>> &retrain
         }
     }
 
-    // Held until the run has put the radio back (RunEnded).
-    if (!TakeRadioLock(m_radioLock))
-        return;
-
     // Prepare the window.
     Loading.stop(); // a pending start-up connection must not reconnect in mid-run
     m_logKeysAttached = true;
@@ -146,8 +151,7 @@ void TForm1::Train(const QList<int> &bands, const QMap<int, QList<int>> &retrain
     QStringList captions;
     for (int n = 1; n <= BandCount; ++n)
         captions << CheckBox(n)->text();
-    if (!m_run.Start(checked, bands, retrainStops, stepByStep, captions))
-        m_radioLock.Release();
+    m_run.Start(checked, bands, retrainStops, stepByStep, captions);
 }
 
 void TForm1::RunStarting(int stops)
