@@ -119,12 +119,13 @@ void RadioLockTest::anotherCopyKeepsARunOffItsRadio()
     }
     QVERIFY(run.dialogs.shown.isEmpty()); // not even the safety questions
     QVERIFY(run.wire().isEmpty());
-    QVERIFY(windowIsIdle(run.form()));
+    // Left as it was, to try again once the other run is over.
+    QVERIFY(run.form()->TuneBtn->isEnabled());
+    QVERIFY(run.form()->CheckBox(5)->isChecked());
 
     // The first copy crashes: nothing it leaves keeps the radio.
     first.kill();
     QVERIFY(first.waitForFinished(60000));
-    run.check({5});
     run.form()->TuneBtnClick(run.form()->TuneBtn);
     QVERIFY(run.w.log().contains(QStringLiteral("DONE.")));
 }
