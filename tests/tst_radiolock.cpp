@@ -81,7 +81,9 @@ void RadioLockTest::aRunHoldsItsRadioUntilItHasEnded()
     QTRY_VERIFY_WITH_TIMEOUT(run.w.log().contains(QStringLiteral("DONE.")), 60000);
     QCOMPARE(during, RadioLock::Outcome::Held);
     QCOMPARE(holder, QCoreApplication::applicationPid());
-    QCOMPARE(other.Take(kLoopback, kLoopback, port), RadioLock::Outcome::Taken);
+    // Let go once the run has ended, which comes just after its last line.
+    QTRY_COMPARE_WITH_TIMEOUT(other.Take(kLoopback, kLoopback, port), RadioLock::Outcome::Taken,
+                              10000);
 }
 
 void RadioLockTest::anotherCopyKeepsARunOffItsRadio()
@@ -119,12 +121,13 @@ void RadioLockTest::anotherCopyKeepsARunOffItsRadio()
     }
     QVERIFY(run.dialogs.shown.isEmpty()); // not even the safety questions
     QVERIFY(run.wire().isEmpty());
-    QVERIFY(windowIsIdle(run.form()));
+    // Left as it was, to try again once the other run is over.
+    QVERIFY(run.form()->Controls().TuneBtn->isEnabled());
+    QVERIFY(run.form()->CheckBox(5)->isChecked());
 
     // The first copy crashes: nothing it leaves keeps the radio.
     first.kill();
     QVERIFY(first.waitForFinished(60000));
-    run.check({5});
     run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
     QTRY_VERIFY_WITH_TIMEOUT(run.w.log().contains(QStringLiteral("DONE.")), 60000);
 }
