@@ -2,6 +2,7 @@
 
 #include "radio/LinkWorker.h"
 #include "radio/TransmitGuard.h"
+#include "util/CrossThread.h"
 #include "util/WineTimerWake.h"
 
 #include <QHostAddress>
@@ -81,7 +82,7 @@ bool TcpClient::Connect(QString *error)
     QString systemText;
     const quint16 port = Port;
     const int timeout = ConnectTimeout;
-    QMetaObject::invokeMethod(
+    RunInThreadOf(
         m_worker,
         [&] { opened = m_worker->Open(address, port, timeout, &socketError, &systemText); },
         Qt::BlockingQueuedConnection);
@@ -128,7 +129,7 @@ void TcpClient::Disconnect()
 void TcpClient::closeLink()
 {
     // Queued behind every line written before, so those still go out first.
-    QMetaObject::invokeMethod(
+    RunInThreadOf(
         m_worker, [this] { m_worker->Close(); }, Qt::BlockingQueuedConnection);
 }
 
@@ -140,7 +141,7 @@ bool TcpClient::WriteLn(const QString &line, int keyedMs)
     QByteArray bytes = EncodeLine(line);
     if (TransmitGuard::Keys(bytes))
         m_keyedSinceConnect = true;
-    QMetaObject::invokeMethod(
+    RunInThreadOf(
         m_worker,
         [worker = m_worker, bytes = std::move(bytes), keyedMs] { worker->Write(bytes, keyedMs); },
         Qt::QueuedConnection);

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include "util/CrossThread.h"
+
 namespace k4sim {
 
 SimulatorThread::SimulatorThread(Options o) : m_sim(std::make_unique<Simulator>(o))
@@ -44,7 +46,7 @@ void SimulatorThread::runInSimulatorThread(const std::function<void()> &work) co
         work();
         return;
     }
-    QMetaObject::invokeMethod(m_sim.get(), work, Qt::BlockingQueuedConnection);
+    RunInThreadOf(m_sim.get(), work, Qt::BlockingQueuedConnection);
 }
 
 QString SimulatorThread::errorString() const
