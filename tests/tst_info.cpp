@@ -138,9 +138,11 @@ void TestInfo::aboutWindow()
          {form.Image1, form.Title, form.VersionText, form.CopyrightText, form.Label1})
         QCOMPARE(label->parentWidget(), form.Panel1);
 
+    // Of the title-bar buttons, the close button alone.
     const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     for (Qt::WindowType unwanted : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
-                                    Qt::WindowContextHelpButtonHint, Qt::WindowCloseButtonHint})
+                                    Qt::WindowContextHelpButtonHint})
         QVERIFY(!flags.testFlag(unwanted));
 
     // Clicking the address opens it, through the seam only.

@@ -44,6 +44,18 @@ void verifyOnScreen(const QRect &frame)
              qPrintable(describe(frame) + QStringLiteral(" on ") + describe(available())));
 }
 
+// `frame` is centred on the available area, but where it fills the area in that direction;
+// across only, or both ways.
+void verifyCentred(const QRect &frame, Qt::Orientations directions = Qt::Horizontal | Qt::Vertical)
+{
+    const QPoint off = frame.center() - available().center();
+    const bool across = qAbs(off.x()) <= 1 || frame.width() >= available().width();
+    const bool down = qAbs(off.y()) <= 1 || frame.height() >= available().height() ||
+                      !directions.testFlag(Qt::Vertical);
+    QVERIFY2(across && down, qPrintable(describe(frame) + QStringLiteral(" is not centred on ") +
+                                        describe(available())));
+}
+
 // The windows as the program creates them, each known to the main window's menu.
 struct ProgramWindows
 {
@@ -90,9 +102,11 @@ void ScreenFitTest::mainWindow()
     DialogRecorder dialogs;
     ProgramWindows windows;
     TForm1 &form = windows.form;
+    // As at the program's first start: no placement kept from an earlier one.
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     verifyOnScreen(form.frameGeometry());
+    verifyCentred(form.frameGeometry());
 
     // Nothing is squeezed below its least size: where the screen has too little room for
     // that, the controls scroll, and the scroll range reaches every one of them.
@@ -155,6 +169,10 @@ void ScreenFitTest::disclaimer()
     QVERIFY(answerer.texts.first().startsWith(QLatin1String("This software")));
     verifyOnScreen(answerer.frames.first());
     QVERIFY(answerer.buttonsShown.first());
+    // Asked before the main window is on the screen: a window of its own, centred. (Up and
+    // down it is not: where its text scrolls, the box shrinks after it has been placed.)
+    QVERIFY(!answerer.owned.first());
+    verifyCentred(answerer.frames.first(), Qt::Horizontal);
 }
 
 QTEST_MAIN(ScreenFitTest)

@@ -6,6 +6,7 @@
 #include "info/AppVersion.h"
 #include "info/Help.h"
 #include "info/ReleaseNotes.h"
+#include "util/UserState.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -13,12 +14,6 @@
 #include <QThread>
 
 namespace {
-
-QSettings placementSettings()
-{
-    return {QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quillmere"),
-            QStringLiteral("Quillmere")};
-}
 
 const char kGeometryKey[] = "MainWindow/geometry";
 
@@ -50,17 +45,16 @@ void SetApplicationIdentity()
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
 }
 
-void RestoreWindowPlacement(QWidget &window)
+void RestoreWindowPlacement(QWidget &window, QSettings &settings)
 {
-    const QByteArray geometry =
-        placementSettings().value(QLatin1String(kGeometryKey)).toByteArray();
+    const QByteArray geometry = settings.value(QLatin1String(kGeometryKey)).toByteArray();
     if (!geometry.isEmpty())
         window.restoreGeometry(geometry);
 }
 
-void SaveWindowPlacement(const QWidget &window)
+void SaveWindowPlacement(const QWidget &window, QSettings &settings)
 {
-    placementSettings().setValue(QLatin1String(kGeometryKey), window.saveGeometry());
+    settings.setValue(QLatin1String(kGeometryKey), window.saveGeometry());
 }
 
 int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
@@ -84,10 +78,11 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
     if (beforeShow)
         beforeShow(form);
 
-    RestoreWindowPlacement(form);
+    const std::unique_ptr<QSettings> windowState = WindowStateSettings(ProgramStateLocation());
+    RestoreWindowPlacement(form, *windowState);
     // Kept when the window closes the normal way (not when the disclaimer is declined).
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &form,
-                     [&form] { SaveWindowPlacement(form); });
+                     [&form, &windowState] { SaveWindowPlacement(form, *windowState); });
 
     int result = 0;
     form.show();

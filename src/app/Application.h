@@ -32,6 +32,7 @@ private:
 // (and with it the disclaimer).
 int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow = {});
 
+class QSettings;
 class QWidget;
 
 // The program's name, version, desktop id and icon. The display name is left empty: the
@@ -39,7 +40,8 @@ class QWidget;
 // window's title is already what it should read.
 void SetApplicationIdentity();
 
-// The main window's size and position between starts, kept where the desktop keeps
-// programs' settings (QSettings); the operator's five settings stay in their own file.
-void RestoreWindowPlacement(QWidget &window);
-void SaveWindowPlacement(const QWidget &window);
+// The main window's size and position between starts, in `settings` (WindowStateSettings:
+// where the desktop keeps programs' settings, or a portable copy's own file); the
+// operator's five settings stay in their own file.
+void RestoreWindowPlacement(QWidget &window, QSettings &settings);
+void SaveWindowPlacement(const QWidget &window, QSettings &settings);

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "info/AppVersion.h"
 #include "util/CommandLine.h"
+#include "util/RunningMark.h"
 
 #include <cstdio>
 
@@ -25,6 +26,8 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // From here on its files are in use: the installer waits for this copy to end.
+    HoldRunningMark(ProgramRunningMark);
     QuillmereApplication app(argc, argv);
     return RunQuillmere();
 }

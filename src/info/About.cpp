@@ -54,8 +54,10 @@ UrlOpener SetUrlOpener(UrlOpener opener)
 }
 
 TAboutForm::TAboutForm(QWidget *parent)
+    // A close button in the title bar as every other window has, and no others: the window
+    // has nothing to size or fold away.
     : ScreenFittedDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                     Qt::MSWindowsFixedSizeDialogHint)
+                                     Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About Quillmere"));

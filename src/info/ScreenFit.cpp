@@ -47,6 +47,18 @@ void FitIntoScreen(QWidget *window)
         window->setGeometry(client);
 }
 
+void CentreOnScreen(QWidget *window)
+{
+    window->winId();
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QMargins frame = FrameOf(window);
+    QRect outer = QRect(QPoint(), window->size()).marginsAdded(frame);
+    outer.moveCenter(screen->availableGeometry().center());
+    window->setGeometry(outer.marginsRemoved(frame));
+}
+
 void ScreenFittedDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

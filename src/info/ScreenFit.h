@@ -14,6 +14,11 @@ QSize RoomOnScreen(const QWidget *window);
 // and moves it, frame included, inside the available area.
 void FitIntoScreen(QWidget *window);
 
+// Centres `window`, frame included, on the available area of its screen. Before the window
+// is first shown the frame is known on Windows (from when the native window exists, which
+// this makes sure of) but not on X11, where the client area is centred.
+void CentreOnScreen(QWidget *window);
+
 // A dialog that does FitIntoScreen each time it is shown, after it has placed itself
 // (centred on its parent) and before it appears.
 class ScreenFittedDialog : public QDialog

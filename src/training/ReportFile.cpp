@@ -12,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <climits>
 #include <cmath>
@@ -105,10 +104,9 @@ QString NotLoaded(const QString &path, const QString &why)
 
 } // namespace
 
-QString SwrReportPath()
+QString SwrReportPath(const QString &folder)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-        .filePath(QStringLiteral("LastSwrReport.json"));
+    return QDir(folder).filePath(QStringLiteral("LastSwrReport.json"));
 }
 
 bool SaveSwrReport(const QString &path, const SwrReport &report, QString *error)

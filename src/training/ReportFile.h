@@ -4,15 +4,15 @@
 
 #include <QString>
 
-// The last run's report, kept between program runs in the per-user configuration folder
-// (where the window's placement is kept too), so a crash or a close loses at most the stop
-// in progress.
+// The last run's report, kept between program runs (where util/UserState says: the per-user
+// configuration folder, or a portable copy's own folder), so a crash or a close loses at
+// most the stop in progress.
 
 // A full run of all eleven bands takes about 20 KB; a larger file is none of ours.
 constexpr qsizetype MaxReportFileSize = 128 * 1024;
 
-// The report file in the per-user configuration folder of the application's name.
-QString SwrReportPath();
+// The report file in `folder` (StateLocation::folder).
+QString SwrReportPath(const QString &folder);
 
 // Writes the whole report, replacing the file in one step (the folder is made first where
 // it is missing) where it is a regular file or none yet (WriteRegularFile); false with the

@@ -20,6 +20,7 @@ set(windows_allowed
     src/app/platform/WindowsCloseEvents.cpp
     src/app/platform/WindowsTaskbarProgress.cpp
     src/info/WindowsVersionResource.cpp
+    src/util/RunningMarkWindows.cpp
     src/util/WineTimerWakeWindows.cpp)
 set(dbus_headers "QDBus[A-Za-z]*|QtDBus(/[A-Za-z]+)?")
 set(dbus_allowed

@@ -1,14 +1,17 @@
 # Compiles the Qt-free Windows sources with the MinGW-w64 cross compiler (warnings are
-# errors), compiles the generated version resource with windres, and checks that the
-# committed Windows icon still matches the PNG icons.
+# errors), compiles the generated version resource and the programs' manifests with windres,
+# and checks that the committed Windows icon still matches the PNG icons.
 #   cmake -DSOURCE_DIR=<checkout> -DVERSION_RC=<build>/src/info/quillmere.rc
+#         -DPROGRAM_MANIFEST_RC=<build>/src/info/program-manifest.rc
+#         -DSIMULATOR_MANIFEST_RC=<build>/src/info/simulator-manifest.rc
 #         -DWORK_DIR=<scratch folder> -P windows-cross-compile.cmake
 cmake_minimum_required(VERSION 3.22)
 
 set(sources
     src/app/platform/WindowsCloseEvents.cpp
     src/app/platform/WindowsTaskbarProgress.cpp
-    src/info/WindowsVersionResource.cpp)
+    src/info/WindowsVersionResource.cpp
+    src/util/RunningMarkWindows.cpp)
 
 find_program(cxx x86_64-w64-mingw32-g++)
 find_program(windres x86_64-w64-mingw32-windres)
@@ -36,6 +39,10 @@ foreach(source IN LISTS sources)
 endforeach()
 
 run("windres ${VERSION_RC}" ${windres} -O coff -i ${VERSION_RC} -o ${WORK_DIR}/quillmere_rc.o)
+foreach(rc IN ITEMS ${PROGRAM_MANIFEST_RC} ${SIMULATOR_MANIFEST_RC})
+  get_filename_component(name ${rc} NAME_WE)
+  run("windres ${rc}" ${windres} -O coff -i ${rc} -o ${WORK_DIR}/${name}_rc.o)
+endforeach()
 
 run("scripts/windows-icon" bash ${SOURCE_DIR}/scripts/windows-icon ${WORK_DIR}/quillmere.ico)
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/quillmere.ico

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 DialogRecorder::DialogRecorder()
 {
@@ -77,6 +78,7 @@ RealDialogAnswerer::RealDialogAnswerer()
                                        QRect(button->mapTo(dialog, QPoint(0, 0)), button->size()));
         }
         buttonsShown.append(inside);
+        owned.append(dialog->windowHandle() && dialog->windowHandle()->transientParent());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     poll->start();

@@ -71,6 +71,7 @@ public:
     QStringList texts;        // of the message boxes
     QList<QRect> frames;      // of every dialog, frame included, in screen coordinates
     QList<bool> buttonsShown; // every button of the dialog lies inside it, none cut off
+    QList<bool> owned;        // it has an owner window, and so no taskbar button of its own
 
 private:
     std::unique_ptr<QObject> m_poll;

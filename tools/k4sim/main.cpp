@@ -2,6 +2,7 @@
 // Prints a transcript on standard output, one flushed line per event.
 
 #include "Simulator.h"
+#include "util/RunningMark.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ struct IntOption
 
 int main(int argc, char *argv[])
 {
+    HoldRunningMark(SimulatorRunningMark);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("k4sim"));
 

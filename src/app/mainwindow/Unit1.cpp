@@ -11,6 +11,7 @@
 #include "info/ScreenFit.h"
 #include "training/ReportFile.h"
 #include "util/Contrast.h"
+#include "util/UserState.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,7 +83,7 @@ TForm1::TForm1(QWidget *parent)
     connect(&Loading, &QTimer::timeout, this, &TForm1::LoadingTimer);
     CountDown.setInterval(250);
     connect(&CountDown, &QTimer::timeout, this, &TForm1::CountDownTimer);
-    m_run.ReportPath = SwrReportPath();
+    m_run.ReportPath = SwrReportPath(ProgramStateLocation().folder);
 
     connect(&Client1, &TcpClient::connected, this, &TForm1::Client1Connected);
     connect(&Client1, &TcpClient::disconnected, this, &TForm1::Client1Disconnected);
@@ -241,7 +242,12 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::showEvent(QShowEvent *event)
 {
+    // Nothing placed it (no placement kept from an earlier start): left alone, Qt would put
+    // it at the top left of the screen.
+    const bool placed = testAttribute(Qt::WA_Moved);
     FitIntoScreen();
+    if (!placed)
+        CentreOnScreen(this);
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
@@ -261,8 +267,11 @@ void TForm1::FormShow()
     if (HelpForm)
         HelpForm->LoadHelpDocument();
 
-    if (!m_run.st.TestMode && MessageDlg(QString::fromLatin1(kDisclaimer), DlgType::Warning,
-                                         mbYes | mbNo, this) == ModalResult::No) {
+    // Asked before this window is on the screen: in a window of its own, with its own
+    // taskbar button, so it cannot be lost behind other windows.
+    if (!m_run.st.TestMode &&
+        MessageDlgOwnWindow(QString::fromLatin1(kDisclaimer), DlgType::Warning, mbYes | mbNo) ==
+            ModalResult::No) {
         // Declined: end before anything else is touched, the settings file included.
         m_run.SetClosing();
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);

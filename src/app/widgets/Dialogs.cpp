@@ -92,7 +92,12 @@ protected:
             delete grid->replaceWidget(label, m_scroll);
             m_scroll->setWidget(label);
             m_scroll->setMinimumWidth(labelWidth + bar);
+            // Where it was placed (centred on its owner or the screen), it stays centred.
+            const QPoint centre = geometry().center();
             setFixedSize(width() + bar, room.height());
+            QRect placed = geometry();
+            placed.moveCenter(centre);
+            setGeometry(placed);
         }
         FitIntoScreen(this);
     }
@@ -180,9 +185,10 @@ struct BuiltBox
     }
 };
 
-BuiltBox BuildBox(const QString &text, DlgType kind, DlgButtons buttons, QWidget *parent)
+// `owner` as given: nullptr makes the box a window of its own.
+BuiltBox BuildBox(const QString &text, DlgType kind, DlgButtons buttons, QWidget *owner)
 {
-    auto *box = new FittingMessageBox(parent ? parent : QApplication::activeWindow());
+    auto *box = new FittingMessageBox(owner);
     box->setIcon(iconFor(kind));
     box->setWindowTitle(DialogCaption(kind));
     box->setText(text);
@@ -207,19 +213,35 @@ BuiltBox BuildBox(const QString &text, DlgType kind, DlgButtons buttons, QWidget
     return built;
 }
 
-} // namespace
+// The window a box without a named parent belongs to.
+QWidget *ownerOf(QWidget *parent)
+{
+    return parent ? parent : QApplication::activeWindow();
+}
 
-ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons, QWidget *parent)
+ModalResult RunBox(const QString &text, DlgType kind, DlgButtons buttons, QWidget *owner)
 {
     if (g_refused)
         return escapeResult(buttons);
     if (hook())
         return hook()(DescribeDialog(text, kind, buttons));
 
-    const BuiltBox built = BuildBox(text, kind, buttons, parent);
+    const BuiltBox built = BuildBox(text, kind, buttons, owner);
     const std::unique_ptr<FittingMessageBox> box(built.box);
     box->exec();
     return built.Result();
+}
+
+} // namespace
+
+ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons, QWidget *parent)
+{
+    return RunBox(text, kind, buttons, ownerOf(parent));
+}
+
+ModalResult MessageDlgOwnWindow(const QString &text, DlgType kind, DlgButtons buttons)
+{
+    return RunBox(text, kind, buttons, nullptr);
 }
 
 QMessageBox *AskDlg(const QString &text, DlgType kind, DlgButtons buttons, QWidget *parent,
@@ -233,7 +255,7 @@ QMessageBox *AskDlg(const QString &text, DlgType kind, DlgButtons buttons, QWidg
         QTimer::singleShot(0, context, [done = std::move(done), result] { done(result); });
         return nullptr;
     }
-    const BuiltBox built = BuildBox(text, kind, buttons, parent);
+    const BuiltBox built = BuildBox(text, kind, buttons, ownerOf(parent));
     built.box->setAttribute(Qt::WA_DeleteOnClose);
     built.box->setWindowModality(Qt::WindowModal);
     QObject::connect(built.box, &QDialog::finished, context,
@@ -250,7 +272,7 @@ void ShowDlg(const QString &text, DlgType kind, QWidget *parent)
         hook()(DescribeDialog(text, kind, mbOK));
         return;
     }
-    const BuiltBox built = BuildBox(text, kind, mbOK, parent);
+    const BuiltBox built = BuildBox(text, kind, mbOK, ownerOf(parent));
     built.box->setAttribute(Qt::WA_DeleteOnClose);
     built.box->setWindowModality(Qt::WindowModal);
     built.box->open();

@@ -52,7 +52,13 @@ struct DialogRequest
 ModalResult MessageDlg(const QString &text, DlgType kind, DlgButtons buttons,
                        QWidget *parent = nullptr);
 
-// The same question without a loop of its own: window-modal over `parent`, it returns at
+// The same as a window of its own, owned by no other: the window system gives it a taskbar
+// button and centres it on the screen. For a question asked before the program's main
+// window is on the screen, which could not carry it: a dialog owned by a window not yet
+// shown has no taskbar button and can be lost behind other programs' windows.
+ModalResult MessageDlgOwnWindow(const QString &text, DlgType kind, DlgButtons buttons);
+
+// MessageDlg's question without a loop of its own: window-modal over `parent`, it returns at
 // once and `done` gets the button pressed (or the Escape result) from the event loop. The
 // box on the screen is returned (nullptr when answered without one: a hook, or a program
 // that is ending); it deletes itself once closed.
