@@ -105,7 +105,7 @@ void TestSwrReport::plannedRecordedAndRetrained()
     QCOMPARE(StopSummary(report.stops[0], QLocale(QLocale::German)),
              QStringLiteral("SWR 2.0:1 at 5,3320 MHz (matched)."));
     QCOMPARE(StopSummary(report.stops[2], QLocale::c()),
-             QStringLiteral("No SWR reading at 5.3585 MHz (no reading)."));
+             QStringLiteral("No SWR reading at 5.3585 MHz."));
 }
 
 void TestSwrReport::csvHasDotsInAGermanLocale()

@@ -653,13 +653,17 @@ void TrainingTest::unreadValuesAreNamedInRed_data()
         << QStringList{QStringLiteral("TM0;")};
     // KS999999; was once put back into the radio as it came.
     QTest::newRow("keyer speed out of range")
-        << true << 999999 << 10 << QStringList{keyer}
+        << true << 999999 << 10
+        << QStringList{QStringLiteral("The radio reported the keyer speed out of range "
+                                      "(KS999999;); it will not be restored.")}
         << QStringList{QStringLiteral("TM0;"),  QStringLiteral("ME0069.0010;"),
                        QStringLiteral("VXC0;"), QStringLiteral("BN05;"),
                        QStringLiteral("MD3;"),  QStringLiteral("FA00014000000;")};
     // So was a TUNE LP of 9999 W; and 0 W was read, then called unread.
     QTest::newRow("TUNE LP past the radio's limit")
-        << true << 20 << 9999 << QStringList{tuneLp}
+        << true << 20 << 9999
+        << QStringList{QStringLiteral("The radio reported the TUNE LP level out of range "
+                                      "(ME0069.9999;); it will not be restored.")}
         << QStringList{QStringLiteral("TM0;"),  QStringLiteral("KS020;"),
                        QStringLiteral("VXC0;"), QStringLiteral("BN05;"),
                        QStringLiteral("MD3;"),  QStringLiteral("FA00014000000;")};

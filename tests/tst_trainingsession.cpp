@@ -84,16 +84,52 @@ QStringList wholeBandWire()
     return wire;
 }
 
+// The wire of a run over the first stop alone.
+QStringList firstStopWire()
+{
+    QStringList wire = wholeBandWire();
+    const auto isStop = [](const QString &line) { return line.endsWith(QLatin1String("LK1;")); };
+    const auto first = std::find_if(wire.cbegin(), wire.cend(), isStop);
+    const auto second = std::find_if(first + 1, wire.cend(), isStop);
+    wire.remove(second - wire.cbegin(), 5); // the second stop's five lines
+    return wire;
+}
+
+// `wire` up to and with the first `line`.
+QStringList upTo(const QStringList &wire, const QString &line)
+{
+    return wire.mid(0, wire.indexOf(line) + 1);
+}
+
+QStringList putBack()
+{
+    return {QStringLiteral("TM0;"),          QStringLiteral("KS020;"),
+            QStringLiteral("ME0069.0010;"),  QStringLiteral("VXC0;"),
+            QStringLiteral("BN05;"),         QStringLiteral("MD3;"),
+            QStringLiteral("FA00014000000;")};
+}
+
+// The log's lines that start with `prefix`, without their indent.
+QStringList linesStarting(const QString &log, const QString &prefix)
+{
+    QStringList found;
+    for (const QString &line : log.split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(prefix))
+            found << line.trimmed();
+    }
+    return found;
+}
+
 // A radio, the link to it and a run over that link.
 struct Station
 {
-    explicit Station(k4sim::Options options = {})
+    explicit Station(k4sim::Options options = {}, int divisor = kDivisor)
         : radio([&options] {
               options.port = 0;
               return options;
           }())
     {
-        SetDelayDivisorForTests(kDivisor);
+        SetDelayDivisorForTests(divisor);
         radio.start();
         link.Host = QStringLiteral("127.0.0.1");
         link.Port = radio.port();
@@ -108,7 +144,7 @@ struct Station
         SetDelayObserverForTests([this](int ms) {
             pauses << qMakePair(clock.nsecsElapsed(), ms);
             [[maybe_unused]] const bool answered =
-                QTest::qWaitFor([this] { return !run.AwaitingAnswer(); }, 30000);
+                !waitForAnswers || QTest::qWaitFor([this] { return !run.AwaitingAnswer(); }, 30000);
             if (onPause)
                 onPause(ms);
         });
@@ -132,6 +168,17 @@ struct Station
         clock.start();
         return run.Start(fields(), {kBand}, {}, stepByStep, captions());
     }
+    // A run over `bands`, or over their first stops alone.
+    bool start(const QList<int> &bands, bool firstStopsOnly)
+    {
+        QMap<int, QList<int>> stops;
+        for (int band : bands) {
+            if (firstStopsOnly)
+                stops.insert(band, {1});
+        }
+        clock.start();
+        return run.Start(fields(), bands, stops, false, captions());
+    }
     bool waitForEnd()
     {
         if (!QTest::qWaitFor([this] { return !run.Running(); }, 120000))
@@ -153,6 +200,9 @@ struct Station
     QElapsedTimer clock;
     QList<QPair<qint64, int>> pauses; // when each pause began, and how long it was asked for
     std::function<void(int)> onPause;
+    // The pauses wait for the answer awaited, whenever it comes; a test of late answers
+    // lets the run see them late.
+    bool waitForAnswers = true;
 };
 
 } // namespace
@@ -165,6 +215,13 @@ private slots:
     void everyStopEndsTheSameWay_data();
     void everyStopEndsTheSameWay();
     void questionWaitsWithoutALoopOfItsOwn();
+    void refusals_data();
+    void refusals();
+    void originalsAfterAFailedFirstRead();
+    void lateAnswers_data();
+    void lateAnswers();
+    void setBackByHandAtEachLine_data();
+    void setBackByHandAtEachLine();
 };
 
 void TrainingSessionTest::wholeBandPacedFromEachStepsStart()
@@ -283,6 +340,243 @@ void TrainingSessionTest::questionWaitsWithoutALoopOfItsOwn()
          << QStringLiteral("MD3;") << QStringLiteral("FA00014000000;");
     QCOMPARE(station.wire(), wire);
     QVERIFY(station.display.log.contains(QStringLiteral("PROCESS TERMINATED.\tTU0;LK0;")));
+}
+
+Q_DECLARE_METATYPE(QList<StopResult>)
+
+void TrainingSessionTest::refusals_data()
+{
+    QTest::addColumn<QStringList>("refuse");
+    QTest::addColumn<int>("mode"); // the radio's mode before the run
+    QTest::addColumn<bool>("escapeAtCarrier");
+    QTest::addColumn<QStringList>("wire");
+    QTest::addColumn<QStringList>("logHas");
+    QTest::addColumn<QStringList>("logHasNot");
+    QTest::addColumn<int>("ended");
+    QTest::addColumn<QList<StopResult>>("results"); // empty: not checked
+    QTest::addColumn<int>("keyerSpeed");            // the radio's at the end
+
+    const QStringList whole = wholeBandWire();
+    const QStringList reads = whole.mid(0, 3);
+    const QString tune = QStringLiteral("TU2;");
+    const QString ident = QStringLiteral("KY DE K1ABC;");
+
+    QTest::newRow("band at the set-up")
+        << QStringList{QStringLiteral("BN")} << 3 << false
+        << reads + QStringList{QStringLiteral("BN04;")}
+        << QStringList{QStringLiteral("The radio refused the band change (BN04;).")}
+        << QStringList{QStringLiteral("DONE."), QStringLiteral("Change to CW mode."), tune}
+        << int(StopReason::None)
+        << QList<StopResult>{StopResult::NotReached, StopResult::NotReached} << 20;
+    QTest::newRow("mode at the set-up")
+        << QStringList{QStringLiteral("MD3")} << 2 << false
+        << reads + QStringList{QStringLiteral("BN04;"), QStringLiteral("MD3;"),
+                               QStringLiteral("BN05;"), QStringLiteral("MD2;"),
+                               QStringLiteral("FA00014000000;")}
+        << QStringList{QStringLiteral("The radio refused the mode change (MD3;).")}
+        << QStringList{QStringLiteral("DONE."), tune} << int(StopReason::None)
+        << QList<StopResult>{StopResult::NotReached, StopResult::NotReached} << 20;
+    QStringList unidentified = whole;
+    unidentified.removeAll(ident);
+    QTest::newRow("carrier at a stop")
+        << QStringList{QStringLiteral("TU2")} << 3 << false << unidentified
+        << QStringList{QStringLiteral("The radio refused the TUNE carrier (TU2;)."),
+                       QStringLiteral("(refused)."), QStringLiteral("DONE.")}
+        << QStringList{ident} << int(StopReason::None)
+        << QList<StopResult>{StopResult::Refused, StopResult::Refused} << 20;
+    QTest::newRow("Morse ID after a carrier")
+        << QStringList{QStringLiteral("KY")} << 3 << false
+        << upTo(whole, ident) + QStringList{QStringLiteral("TU0;LK0;")} + putBack()
+        << QStringList{QStringLiteral("The radio refused the Morse ID (KY DE K1ABC;)."),
+                       QStringLiteral("PROCESS TERMINATED.")}
+        << QStringList{QStringLiteral("DONE.")} << int(StopReason::RadioRefused)
+        << QList<StopResult>{} << 20;
+    QTest::newRow("restore at the band's end")
+        << QStringList{QStringLiteral("KS020")} << 3 << false << whole
+        << QStringList{QStringLiteral("The radio refused the keyer speed restore (KS020;)."),
+                       QStringLiteral("Set back by hand: keyer speed 20 WPM.")}
+        << QStringList{} << int(StopReason::None) << QList<StopResult>{} << 24;
+    QTest::newRow("restore after Escape")
+        << QStringList{QStringLiteral("KS020")} << 3 << true
+        << upTo(whole, tune) + QStringList{QStringLiteral("TU0;LK0;"), ident} + putBack()
+        << QStringList{QStringLiteral("The radio refused the keyer speed restore (KS020;)."),
+                       QStringLiteral("Set back by hand: keyer speed 20 WPM.")}
+        << QStringList{QStringLiteral("DONE.")} << int(StopReason::Escape)
+        << QList<StopResult>{StopResult::Stopped, StopResult::NotReached} << 24;
+}
+
+// What the radio refuses is not done: a band it cannot be set up for is only put back, a
+// carrier it did not key is owed no ID, a refused ID stops the run as Escape does, and a
+// refused restore is left to the operator, by name.
+void TrainingSessionTest::refusals()
+{
+    QFETCH(QStringList, refuse);
+    QFETCH(int, mode);
+    QFETCH(bool, escapeAtCarrier);
+    QFETCH(QStringList, wire);
+    QFETCH(QStringList, logHas);
+    QFETCH(QStringList, logHasNot);
+    QFETCH(int, ended);
+    QFETCH(QList<StopResult>, results);
+    QFETCH(int, keyerSpeed);
+    k4sim::Options options;
+    options.refuse = refuse;
+    options.mode = mode;
+    Station station(options);
+    QVERIFY(station.connect());
+    station.onPause = [&](int ms) {
+        if (escapeAtCarrier && ms == fields().seconds * 1000)
+            QTimer::singleShot(0, &station.run, [&] { station.run.Stop(StopReason::Escape); });
+    };
+    QVERIFY(station.start());
+    QVERIFY(station.waitForEnd());
+
+    QCOMPARE(station.wire(), wire);
+    const QString &log = station.display.log;
+    for (const QString &text : logHas)
+        QVERIFY2(log.contains(text), qPrintable(text + QStringLiteral(" not in:\n") + log));
+    for (const QString &text : logHasNot)
+        QVERIFY2(!log.contains(text), qPrintable(text + QStringLiteral(" in:\n") + log));
+    QCOMPARE(station.display.ended, QList<StopReason>{StopReason(ended)});
+    if (!results.isEmpty()) {
+        QList<StopResult> got;
+        for (const StopRecord &stop : std::as_const(station.run.LastReport.stops))
+            got << stop.result;
+        QCOMPARE(got, results);
+    }
+    QVERIFY(!station.radio.isTransmitting());
+    QCOMPARE(station.radio.keyerSpeed(), keyerSpeed);
+    QCOMPARE(station.radio.band(), 5);
+    QCOMPARE(station.radio.mode(), mode);
+    QCOMPARE(station.radio.frequencyHz(), 14000000);
+}
+
+// The first band cannot read the keyer speed; the second reads back the speed the run set
+// on the first. That is not what the operator had: the run puts back nothing it does not
+// know, and says so at the end.
+void TrainingSessionTest::originalsAfterAFailedFirstRead()
+{
+    k4sim::Options options;
+    options.unanswered = QStringList{QStringLiteral("KS;")};
+    options.unansweredTimes = 1;
+    Station station(options, 4);
+    station.waitForAnswers = false;
+    QVERIFY(station.connect());
+    QVERIFY(station.start({kBand, kBand + 1}, true));
+    QVERIFY(station.waitForEnd());
+
+    const QStringList wire = station.wire();
+    QCOMPARE(wire.count(QStringLiteral("KS;")), 2);
+    QCOMPARE(wire.count(QStringLiteral("KS024;")), 2);
+    QCOMPARE(wire.count(QStringLiteral("KS020;")), 0);
+    QCOMPARE(wire.count(QStringLiteral("ME0069.0010;")), 2); // what was read still goes back
+    QVERIFY(station.run.st.OldKeyerSpeed.isEmpty());
+    QCOMPARE(
+        linesStarting(station.display.log, QStringLiteral("Could not read")),
+        QStringList{QStringLiteral("Could not read the keyer speed; it will not be restored.")});
+    QVERIFY2(station.display.log.endsWith(
+                 QStringLiteral("  Changed without a value to put back: the keyer speed. Check "
+                                "them at the radio.\n")),
+             qPrintable(station.display.log.right(300)));
+    QCOMPARE(station.radio.keyerSpeed(), 24);
+    QCOMPARE(station.radio.tuneLp(), 10);
+}
+
+void TrainingSessionTest::lateAnswers_data()
+{
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<QByteArray>("reportAfter");
+    QTest::newRow("700 ms") << 700 << QByteArray();
+    QTest::newRow("900 ms") << 900 << QByteArray();
+    QTest::newRow("2000 ms") << 2000 << QByteArray();
+    QTest::newRow("a report after each answer")
+        << 0 << QByteArrayLiteral("KS050;ME0069.0099;VXC1;BN10;MD6;FA00050100000;");
+}
+
+// A slow radio is read, not given up on, and a report of the same setting after the answer
+// does not replace it: what goes back is what the operator had.
+void TrainingSessionTest::lateAnswers()
+{
+    QFETCH(int, lateMs);
+    QFETCH(QByteArray, reportAfter);
+    constexpr int divisor = 4;
+    k4sim::Options options;
+    options.replyDelayMs = lateMs / divisor;
+    options.unsolicited = reportAfter;
+    options.unsolicitedAfterReply = !reportAfter.isEmpty();
+    Station station(options, divisor);
+    station.waitForAnswers = false;
+    QVERIFY(station.connect());
+    QVERIFY(station.start({kBand}, true));
+    QVERIFY(station.waitForEnd());
+
+    QCOMPARE(station.wire(), firstStopWire());
+    QVERIFY2(!station.display.log.contains(QStringLiteral("Could not read")),
+             qPrintable(station.display.log));
+    QVERIFY(station.display.log.endsWith(QStringLiteral("  DONE.\t\n")));
+    QCOMPARE(station.radio.keyerSpeed(), 20);
+    QCOMPARE(station.radio.tuneLp(), 10);
+    QCOMPARE(station.radio.band(), 5);
+    QCOMPARE(station.radio.mode(), 3);
+}
+
+void TrainingSessionTest::setBackByHandAtEachLine_data()
+{
+    QTest::addColumn<int>("line");
+    // After the run's three reads: the band's set-up, its first stop and its wrap-up.
+    const QStringList wire = firstStopWire();
+    for (int line = 3; line < wire.size(); ++line)
+        QTest::newRow(qPrintable(wire.at(line))) << line;
+}
+
+// The link is lost in the pause of one line of the band: the red line names exactly what
+// the radio holds from the run at that moment, with the values to set.
+void TrainingSessionTest::setBackByHandAtEachLine()
+{
+    QFETCH(int, line);
+    // Every line has its pause, and so has the empty line before the wrap-up.
+    const qsizetype wrapUp = firstStopWire().indexOf(QStringLiteral("TM0;"));
+    const qsizetype pause = line < wrapUp ? line + 1 : line + 2;
+    const int commands =
+        int(firstStopWire().mid(0, line + 1).join(QString()).count(QLatin1Char(';')));
+    Station station;
+    QVERIFY(station.connect());
+    k4sim::RadioState held;
+    bool dropped = false;
+    station.onPause = [&](int) {
+        if (dropped || station.pauses.size() != pause)
+            return;
+        dropped = true;
+        QVERIFY(station.radio.waitForCommands(commands, 10000));
+        held = station.radio.state();
+        station.radio.dropClient();
+    };
+    QVERIFY(station.start({kBand}, true));
+    QVERIFY(QTest::qWaitFor([&] { return !station.run.Running(); }, 120000));
+    QVERIFY(dropped);
+
+    QStringList expected;
+    if (held.keyerSpeed != 20)
+        expected << QStringLiteral("keyer speed 20 WPM");
+    if (held.tuneLp != 10)
+        expected << QStringLiteral("TUNE LP 10 W");
+    if (held.vox)
+        expected << QStringLiteral("VOX off");
+    if (held.band != 5 || held.mode != 3 || held.frequencyHz != 14000000)
+        expected << QStringLiteral("band 20 m") << QStringLiteral("mode CW")
+                 << QStringLiteral("VFO A 14.000 MHz");
+    if (held.locked)
+        expected << QStringLiteral("VFO A lock off");
+    if (held.meterData)
+        expected << QStringLiteral("TX meter data off");
+    const QStringList setBack =
+        linesStarting(station.display.log, QStringLiteral("Set back by hand:"));
+    if (expected.isEmpty())
+        QCOMPARE(setBack, QStringList{});
+    else
+        QCOMPARE(setBack, QStringList{QStringLiteral("Set back by hand: ") +
+                                      expected.join(QStringLiteral(", ")) + QLatin1Char('.')});
+    QCOMPARE(station.display.ended, QList<StopReason>{StopReason::LinkLost});
 }
 
 QTEST_GUILESS_MAIN(TrainingSessionTest)

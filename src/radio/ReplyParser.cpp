@@ -189,7 +189,9 @@ QString AnswerFor(const QStringList &frames, const QString &query)
         return QString();
 
     const bool restored = IsRestoredQuery(query);
-    for (auto it = frames.crbegin(); it != frames.crend(); ++it) {
+    // The first answer counts: a report of the same setting after it is no answer to this
+    // query.
+    for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
         // Junk the radio sent without a ";" of its own sits in front of the answer in the
         // same frame. An answer's value holds no letters, so only the last place the
         // command starts can begin one.
@@ -198,6 +200,22 @@ QString AnswerFor(const QStringList &frames, const QString &query)
             continue;
         const QStringView candidate = QStringView(*it).mid(at);
         if (restored ? IsDocumentedAnswer(candidate, query) : IsNumericAnswer(candidate, command))
+            return candidate.toString();
+    }
+    return QString();
+}
+
+QString UndocumentedAnswerFor(const QStringList &frames, const QString &query)
+{
+    if (!IsRestoredQuery(query))
+        return QString();
+    const QStringView command = QStringView(query).chopped(1);
+    for (const QString &frame : frames) {
+        const qsizetype at = frame.lastIndexOf(command);
+        if (at < 0)
+            continue;
+        const QStringView candidate = QStringView(frame).mid(at);
+        if (IsNumericAnswer(candidate, command) && !IsDocumentedAnswer(candidate, query))
             return candidate.toString();
     }
     return QString();

@@ -37,8 +37,13 @@ constexpr int MaxPendingReply = 4096;
 // front of it), cut to its last MaxPendingReply characters.
 QStringList TakeFrames(QString &pending);
 
-// The answer to `query` (e.g. "IF;") that ends the last frame ending in one: the query's
+// The answer to `query` (e.g. "IF;") that ends the first frame ending in one: the query's
 // command, then only digits or "." (at least one), then ";"; for the six queries above
 // only the documented form ReplyValue accepts. Whatever came before it in its
 // frame is left off. "" when no frame ends in an answer.
 QString AnswerFor(const QStringList &frames, const QString &query);
+
+// For one of the six queries above: the first frame that answers it in its command's
+// numeric shape but not in the documented form or range ("KS999999;", "ME0069.9999;"),
+// so the radio did answer, with a value that cannot go back; "" when there is none.
+QString UndocumentedAnswerFor(const QStringList &frames, const QString &query);

@@ -209,6 +209,9 @@ bool *UnrestoredFlag(RadioChanges &changes, RadioSetting setting)
 
 void NoteWriting(const BandStep &step, RadioFindings &found)
 {
+    if (step.kind == StepKind::SetUpCommand && step.setting == RadioSetting::Band &&
+        (found.OldBand.isEmpty() || step.command == BandRestoreCommand(found.OldBand)))
+        found.OperatorBandVisited = true;
     if (step.setting == RadioSetting::Meter && step.kind == StepKind::SetUpCommand)
         found.MeterTurnedOn = true;
     bool *unrestored = UnrestoredFlag(found.Unrestored, step.setting);
@@ -228,4 +231,11 @@ void NoteWritten(const BandStep &step, RadioFindings &found)
     bool *unrestored = UnrestoredFlag(found.Unrestored, step.setting);
     if (step.kind == StepKind::Restore && unrestored)
         *unrestored = false;
+    // Back on a band the run never set up, the radio recalls the mode and frequency the
+    // operator left it with.
+    if (step.kind == StepKind::Restore && step.setting == RadioSetting::Band &&
+        !found.OperatorBandVisited) {
+        found.Unrestored.mode = false;
+        found.Unrestored.frequency = false;
+    }
 }

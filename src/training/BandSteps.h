@@ -93,5 +93,6 @@ BandStep IdentStep(const RunSnapshot &checked);
 // What `step` changes on the radio counts from the moment it is written: an abort during
 // its pause then puts it back. Notes that in `found`.
 void NoteWriting(const BandStep &step, RadioFindings &found);
-// `step` was written: a restored setting no longer counts as changed.
+// `step` was written: a restored setting no longer counts as changed, and back on a band
+// the run never set up, neither do its mode and frequency.
 void NoteWritten(const BandStep &step, RadioFindings &found);

@@ -14,13 +14,29 @@ struct RadioChanges
     bool band = false;
     bool mode = false;
     bool frequency = false;
+    // A line with "LK1;" went out and none with "LK0;" since: VFO A may still be locked.
+    bool vfoLock = false;
+    // "TM1;" went out and no "TM0;" since: the radio may still send meter data.
+    bool meterData = false;
 
-    bool Any() const { return keyerSpeed || tuneLp || vox || band || mode || frequency; }
+    bool Any() const
+    {
+        return keyerSpeed || tuneLp || vox || band || mode || frequency || vfoLock || meterData;
+    }
 };
+
+// Notes what `line`, just written to the radio, switched: the VFO lock and the meter data.
+void NoteSwitches(const QString &line, RadioChanges &changes);
 
 // For a link lost before the run could put everything back: the one red line that tells
 // the operator what to set back by hand and to what, e.g. "Set back by hand: keyer speed
-// 20 WPM, TUNE LP 10 W, VOX off, band 40 m, mode USB, VFO A 7.150 MHz.". Only settings
-// whose earlier value was read are named (the others had their own red line then); ""
-// when there is none.
+// 20 WPM, TUNE LP 10 W, VOX off, band 40 m, mode USB, VFO A 7.150 MHz, VFO A lock off,
+// TX meter data off.". Only settings whose earlier value was read and can go back are
+// named (the others had their own red line then); "" when there is none.
 QString SetBackByHandLine(const RadioChanges &changes, const SavedRadioValues &saved);
+
+// For a run that ends having changed settings whose earlier value it never read (or read
+// as one the radio does not take back): the red line that names them, e.g. "Changed
+// without a value to put back: the keyer speed, the TUNE LP level. Check them at the
+// radio."; "" when there is none.
+QString UnknownOriginalsLine(const RadioChanges &changes, const SavedRadioValues &saved);

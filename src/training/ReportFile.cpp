@@ -24,7 +24,8 @@ const QLatin1String kWatts("W");
 const QLatin1String kTenths("0.1 W");
 
 constexpr StopResult kResults[] = {StopResult::NotReached, StopResult::Matched, StopResult::HighSwr,
-                                   StopResult::NoReading, StopResult::Skipped};
+                                   StopResult::NoReading,  StopResult::Skipped, StopResult::Stopped,
+                                   StopResult::TimedOut,   StopResult::Refused};
 
 int AllStops()
 {

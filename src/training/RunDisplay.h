@@ -18,7 +18,8 @@ enum class StopReason
     TransmitTimeOut,   // the link cut a carrier that ran past its time
     LinkLost,          // the radio closed the link, or a write failed
     WindowClosed,      // the window was closed
-    Termination        // a termination signal (or the system's session ending)
+    Termination,       // a termination signal (or the system's session ending)
+    RadioRefused       // the radio refused a Morse ID: no carrier may go out unidentified
 };
 
 // What a run shows and asks, and the little it needs to know from the operator's side. The

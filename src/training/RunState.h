@@ -30,6 +30,9 @@ struct RadioFindings : SavedRadioValues
     // The meter data was turned on in this run: every restore turns it off again, even
     // one that follows an earlier TM0, since a second TM0 costs nothing.
     bool MeterTurnedOn = false;
+    // The run set the operator's own band up (or cannot tell which band that was): its
+    // memory in the radio then holds the run's mode and frequency, not the operator's.
+    bool OperatorBandVisited = false;
     RadioChanges Unrestored; // what the run changed on the radio and has not put back
 };
 

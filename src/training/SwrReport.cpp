@@ -15,6 +15,12 @@ QString ResultText(StopResult result)
         return QStringLiteral("no reading");
     case StopResult::Skipped:
         return QStringLiteral("skipped");
+    case StopResult::Stopped:
+        return QStringLiteral("stopped");
+    case StopResult::TimedOut:
+        return QStringLiteral("timed out");
+    case StopResult::Refused:
+        return QStringLiteral("refused");
     }
     return QString();
 }
@@ -92,6 +98,13 @@ void SwrReport::Record(int index, const StopReadings &readings, PowerScale scale
     stop.readings = readings.count;
 }
 
+void SwrReport::Record(int index, const StopReadings &readings, PowerScale scale, StopResult how)
+{
+    Record(index, readings, scale, how != StopResult::NotReached);
+    if (how != StopResult::NotReached && index >= 0 && index < stops.size())
+        stops[index].result = how;
+}
+
 QList<int> SwrReport::ToRetrain() const
 {
     QList<int> indexes;
@@ -116,9 +129,14 @@ QMap<int, QList<int>> SwrReport::ToRetrainByBand() const
 
 QString StopSummary(const StopRecord &stop, const QLocale &locale)
 {
-    const QString at = QStringLiteral(" at ") + stop.Megahertz(locale) + QStringLiteral(" MHz (") +
-                       ResultText(stop.result) + QStringLiteral(").");
-    if (!stop.HasReading())
-        return QStringLiteral("No SWR reading") + at;
-    return QStringLiteral("SWR ") + SwrText(stop.lastSwrTenths) + QStringLiteral(":1") + at;
+    const QString at = QStringLiteral(" at ") + stop.Megahertz(locale) + QStringLiteral(" MHz");
+    if (!stop.HasReading()) {
+        // "No SWR reading" already says what "no reading" would.
+        if (stop.result == StopResult::NoReading)
+            return QStringLiteral("No SWR reading") + at + QLatin1Char('.');
+        return QStringLiteral("No SWR reading") + at + QStringLiteral(" (") +
+               ResultText(stop.result) + QStringLiteral(").");
+    }
+    return QStringLiteral("SWR ") + SwrText(stop.lastSwrTenths) + QStringLiteral(":1") + at +
+           QStringLiteral(" (") + ResultText(stop.result) + QStringLiteral(").");
 }

@@ -17,10 +17,14 @@ enum class StopResult
     Matched,    // the last SWR of the carrier at or below the threshold
     HighSwr,    // the last SWR above it
     NoReading,  // the carrier brought no reading (a dry run, or a radio that sends none)
-    Skipped     // the operator ended the carrier early with the space bar
+    Skipped,    // the operator ended the carrier early with the space bar
+    Stopped,    // the run was stopped during the carrier (Escape, Stop, a close, a signal)
+    TimedOut,   // the link cut the carrier for running past its time
+    Refused     // the radio refused the carrier: nothing was sent there
 };
 
-// "matched", "high SWR", "no reading", "skipped", "not reached".
+// "matched", "high SWR", "no reading", "skipped", "not reached", "stopped", "timed out",
+// "refused": the names the report files and the report window use.
 QString ResultText(StopResult result);
 
 // Every result but a match leaves the stop to be trained again.
@@ -70,6 +74,9 @@ public:
     // The stop's carrier is over (or a retrain visited it again): its row now says what
     // the readings showed against the report's threshold.
     void Record(int index, const StopReadings &readings, PowerScale scale, bool skipped);
+    // The same for a carrier that ended another way than on time: `how` is Skipped, Stopped,
+    // TimedOut or Refused; NotReached for one that ran its time.
+    void Record(int index, const StopReadings &readings, PowerScale scale, StopResult how);
     // The stops a retrain visits, in the report's order: every one not matched.
     QList<int> ToRetrain() const;
     // The same stops by band-plan row, in ascending order as a run takes its bands, each
@@ -77,6 +84,7 @@ public:
     QMap<int, QList<int>> ToRetrainByBand() const;
 };
 
-// The log's line after a stop's carrier, e.g. "SWR 1.3:1 at 10.110 MHz (matched)." or
-// "No SWR reading at 10.110 MHz (no reading).", the frequency as the log shows it.
+// The log's line after a stop's carrier, e.g. "SWR 1.3:1 at 10.110 MHz (matched).",
+// "No SWR reading at 10.110 MHz." or "No SWR reading at 10.110 MHz (stopped).", the
+// frequency as the log shows it.
 QString StopSummary(const StopRecord &stop, const QLocale &locale = QLocale());

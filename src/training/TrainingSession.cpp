@@ -7,6 +7,7 @@
 #include "radio/TcpClient.h"
 #include "training/BandPlan.h"
 #include "training/Delay.h"
+#include "training/RadioChanges.h"
 #include "training/TimeLeft.h"
 
 #include <QDeadlineTimer>
@@ -51,6 +52,12 @@ bool TrainingSession::Start(const RunSnapshot &checked, const QList<int> &bands,
     m_carrierUnidentified = false;
     m_identEndsNs = 0;
     m_asking = false;
+    m_carrierRefused = false;
+    m_bandUntrained = false;
+    m_refusals.Clear();
+    m_holdQueries.clear();
+    m_holdUntilNs = 0;
+    m_held = false;
     st.ForceNext = false;
     st.AllowForceNext = false;
     st.Checked = checked;
@@ -68,6 +75,7 @@ bool TrainingSession::Start(const RunSnapshot &checked, const QList<int> &bands,
     st.TuneLPChanged = false;
     st.VOXChanged = false;
     st.MeterTurnedOn = false;
+    st.OperatorBandVisited = false;
     st.Unrestored = RadioChanges();
     m_reads.Clear();
     // A retrain keeps the report: the rows of the stops it visits again are updated.
@@ -112,9 +120,12 @@ void TrainingSession::PauseEnded()
         }
         std::this_thread::sleep_for(std::chrono::nanoseconds(leftNs));
     }
+    if (HoldForAnswers())
+        return;
     // The next step starts where this pause was due to end, so the handling of either
     // does not add up over a band.
     m_stepStartNs = m_pauseEndsNs;
+    TakeRefusal();
     if (auto after = std::exchange(m_after, {}))
         after();
     Walk();
@@ -144,6 +155,11 @@ bool TrainingSession::RunStep()
         if (m_k < reads.size()) {
             const BandStep step = reads.at(m_k++);
             GetRadioResponse(step.description, step.command, step.pauseMs);
+            // Decided only at the first band's set-up: the last read's pause waits for all.
+            if (m_k == reads.size() && m_pace.isActive()) {
+                for (const BandStep &read : reads)
+                    m_holdQueries << read.command;
+            }
             return true;
         }
         m_phase = Phase::BandStart;
@@ -175,6 +191,7 @@ bool TrainingSession::RunStep()
         ShowTimeLeft(band, m_steps);
         m_k = 0;
         m_stopBegun = false;
+        m_bandUntrained = false;
         m_phase = Phase::BandSteps;
         return true;
     }
@@ -194,6 +211,13 @@ bool TrainingSession::WalkBand()
         return true;
     }
     const BandStep step = m_steps.at(m_k);
+    // A carrier the radio refused never went out: it is owed no ID. A band whose set-up
+    // was refused was not trained, so it is not reported done.
+    if ((step.kind == StepKind::Ident && std::exchange(m_carrierRefused, false)) ||
+        (step.kind == StepKind::Done && m_bandUntrained)) {
+        ++m_k;
+        return true;
+    }
     if (step.kind == StepKind::StopFrequency && !m_stopBegun) {
         m_stopBegun = true;
         if (m_stepByStep) {
@@ -216,7 +240,7 @@ bool TrainingSession::WalkBand()
     if (step.kind == StepKind::Carrier)
         OpenMeter(LastReport.IndexOf(band, step.frequencyHz));
     else if (step.kind == StepKind::Unkey)
-        CarrierEnded(false);
+        CarrierEnded(m_carrierRefused ? StopResult::Refused : StopResult::NotReached);
     TakeStep(step);
     if (st.Life() != RunLife::Running)
         return true;
@@ -244,9 +268,10 @@ void TrainingSession::TakeStep(const BandStep &step)
     switch (step.kind) {
     case StepKind::SetUpRead:
         GetRadioResponse(step.description, step.command, step.pauseMs);
-        if (m_pace.isActive())
+        if (m_pace.isActive()) {
+            m_holdQueries = QStringList{step.command};
             m_after = [this, query = step.command] { DecideRead(query); };
-        else
+        } else
             DecideRead(step.command);
         return;
     case StepKind::Ident:
@@ -258,9 +283,7 @@ void TrainingSession::TakeStep(const BandStep &step)
     default:
         break;
     }
-    NoteWriting(step, st);
-    if (SendMessage(step.description, step.command, step.pauseMs))
-        m_after = [this, step] { NoteWritten(step, st); };
+    SendPaced(step.description, step.command, step.pauseMs, st, &step);
 }
 
 void TrainingSession::Ask(const QString &question)
@@ -284,6 +307,7 @@ void TrainingSession::Answer(bool yes)
 
 void TrainingSession::BeginStop(int band, const QList<BandStep> &stepsLeft)
 {
+    m_carrierRefused = false;
     m_display.LogAppendLine(QString(), LogColor::Description);
     IncrementProgress();
     ShowTimeLeft(band, stepsLeft);
@@ -335,8 +359,20 @@ void TrainingSession::EndRun()
     m_after = {};
     m_phase = Phase::Ended;
     // A carrier the link or a close ended still has its readings.
-    CarrierEnded(true);
+    CarrierEnded(StopResult::Stopped);
     StopWatchingTimer();
+    m_refusals.Clear();
+    m_holdQueries.clear();
+    // What the radio may still hold from the run: the operator sets it back. A lost link
+    // said so already.
+    if (!st.TestMode) {
+        for (const QString &line :
+             {SetBackByHandLine(st.Unrestored, st), UnknownOriginalsLine(st.Unrestored, st)}) {
+            if (!line.isEmpty())
+                m_display.LogAppendLine(QStringLiteral("  ") + line, LogColor::Notice);
+        }
+        st.Unrestored = RadioChanges();
+    }
     if (st.Life() != RunLife::Closing)
         st.SetLife(RunLife::Idle);
     m_display.RunEnded(m_stopReason);

@@ -2,6 +2,7 @@
 
 #include "radio/TxMeter.h"
 #include "training/BandSteps.h"
+#include "training/Refusals.h"
 #include "training/RunDisplay.h"
 #include "training/RunState.h"
 #include "training/SwrReport.h"
@@ -142,8 +143,15 @@ private:
     void ArmUntil(qint64 deadlineNs);
 
     void TakeStep(const BandStep &step);
-    bool SendPaced(const QString &CommandStr, const QString &macro, int wait,
-                   const PaceFlags &pace);
+    // `step`, when given, is the table's row the line is: what it changes counts from its
+    // write, and the radio's refusal of it is watched for during its pause.
+    bool SendPaced(const QString &CommandStr, const QString &macro, int wait, const PaceFlags &pace,
+                   const BandStep *step = nullptr);
+    // A query's answer not in by the end of its pause is waited for a little longer; true
+    // while the run waits.
+    bool HoldForAnswers();
+    // At the end of a line's pause: the radio's refusal of it, if any, logged and acted on.
+    void TakeRefusal();
     bool WriteToRadio(const QString &line, int keyedMs = 0);
     void DecideRead(const QString &query);
     void WatchingTimer();
@@ -155,7 +163,9 @@ private:
 
     // The transmit meter (TrainingSessionMeter.cpp).
     void OpenMeter(int stopIndex);
-    void CarrierEnded(bool cutShort);
+    // `how` the carrier ended: NotReached when it ran its time, else Skipped, Stopped,
+    // TimedOut or Refused.
+    void CarrierEnded(StopResult how);
     void SavePendingReport();
     void MeterWatchTimer();
 
@@ -189,4 +199,17 @@ private:
     TxMeter m_meter;
     int m_meterStop = -1;
     bool m_reportUnsaved = false;
+
+    RefusalWatch m_refusals;
+    BandStep m_watchedStep;        // the row whose line the refusal watch is on
+    RadioFindings m_beforeWrite;   // what the run had changed before that line went out
+    bool m_carrierRefused = false; // the stop's carrier never started: it is owed no ID
+    bool m_bandUntrained = false;  // a refused set-up: the band only puts back, no "DONE."
+    QStringList m_holdQueries;     // the queries a pause's end waits a little longer for
+    qint64 m_holdUntilNs = 0;
+    bool m_held = false;
 };
+
+// How much longer than its pause a query's answer is waited for: a radio reached over the
+// internet can answer a second late and more.
+constexpr int AnswerGraceMs = 2000;

@@ -21,8 +21,9 @@ void TrainingSession::OpenMeter(int stopIndex)
         m_meterWatch.start(PacedInterval(100));
 }
 
-void TrainingSession::CarrierEnded(bool cutShort)
+void TrainingSession::CarrierEnded(StopResult how)
 {
+    const bool cutShort = how != StopResult::NotReached;
     if (!m_meter.IsOpen()) {
         SavePendingReport();
         return;
@@ -36,9 +37,11 @@ void TrainingSession::CarrierEnded(bool cutShort)
         return;
     // The carrier is the TUNE LP one, at the run's power.
     const PowerScale scale = ScaleForCarrier(st.Checked.watts);
-    LastReport.Record(m_meterStop, readings, scale, cutShort);
+    LastReport.Record(m_meterStop, readings, scale, how);
     const StopRecord &stop = LastReport.stops.at(m_meterStop);
-    const bool bad = stop.result == StopResult::HighSwr || stop.result == StopResult::NoReading;
+    // A dry run reads no meter: its stops have no reading, as expected.
+    const bool bad = stop.result == StopResult::HighSwr || stop.result == StopResult::Refused ||
+                     (stop.result == StopResult::NoReading && !st.TestMode);
     m_display.LogAppendLine(QStringLiteral("  ") + StopSummary(stop),
                             bad ? LogColor::Notice : LogColor::Description);
     m_display.LogScrollToEnd(false);

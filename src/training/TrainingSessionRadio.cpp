@@ -8,7 +8,12 @@
 #include "radio/TcpClient.h"
 #include "radio/TxMeter.h"
 #include "training/Delay.h"
+#include "training/RadioChanges.h"
 #include "util/Strings.h"
+
+#include <QDeadlineTimer>
+
+#include <algorithm>
 
 namespace {
 // Longest radio output one "Reply:" line shows; the radio's own answers are far shorter.
@@ -27,6 +32,7 @@ bool TrainingSession::WriteToRadio(const QString &line, int keyedMs)
         return true;
     }
     if (m_link.WriteLn(line, keyedMs)) {
+        NoteSwitches(line, st.Unrestored);
         if (line == TuneOnCommand)
             m_carrierKeyed = true;
         else if (line == TuneOffCommand || line == StopTransmit)
@@ -63,7 +69,7 @@ bool TrainingSession::SendMessage(const QString &CommandStr, const QString &macr
 }
 
 bool TrainingSession::SendPaced(const QString &CommandStr, const QString &macro, int wait,
-                                const PaceFlags &pace)
+                                const PaceFlags &pace, const BandStep *step)
 {
     // The link may have cut a carrier while this thread was held up; the run stops here
     // then, before anything else of it goes out.
@@ -85,8 +91,21 @@ bool TrainingSession::SendPaced(const QString &CommandStr, const QString &macro,
     m_display.LogScrollToEnd(true);
 
     // A link that is gone ends the run through LinkFailed; nothing is waited for then.
+    m_refusals.Clear();
+    if (step)
+        m_beforeWrite = st;
     if (!st.TestMode && !WriteToRadio(macro, PacedInterval(wait)))
         return false;
+    // What a line changes counts once it is written, and what it puts back is back then:
+    // a link lost in its pause leaves the radio holding what the line made it hold.
+    if (step) {
+        NoteWriting(*step, st);
+        NoteWritten(*step, st);
+        if (step->kind != StepKind::SetUpRead && !st.TestMode) {
+            m_watchedStep = *step;
+            m_refusals.Watch(macro);
+        }
+    }
     const RunLife life = st.Life();
     ObservePause(wait);
     // An observer may have let the run be stopped meanwhile: the stop has its own pace.
@@ -146,6 +165,12 @@ void TrainingSession::TakeRadioOutput()
     const QStringList frames = SplitOffMeterFrames(TakeFrames(st.PendingReply), m_meter);
     if (frames.isEmpty())
         return;
+    // A refused carrier sends nothing: its pause ends at once.
+    if (m_refusals.Take(frames) && m_watchedStep.kind == StepKind::Carrier &&
+        st.Life() == RunLife::Running && m_pace.isActive()) {
+        m_pauseEndsNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+        m_pace.start(0);
+    }
     bool answered = false;
     st.RadioOutput = m_reads.Take(frames, st.LastCommand, st, answered);
 
@@ -158,4 +183,75 @@ void TrainingSession::TakeRadioOutput()
     m_display.LogScrollToEnd(true);
     if (answered)
         StopWatchingTimer();
+}
+
+bool TrainingSession::HoldForAnswers()
+{
+    if (m_holdQueries.isEmpty())
+        return false;
+    if (st.Life() == RunLife::Running && !st.TestMode && m_link.Connected()) {
+        TakeRadioOutput();
+        const bool waiting =
+            std::any_of(m_holdQueries.cbegin(), m_holdQueries.cend(),
+                        [this](const QString &query) { return m_reads.Unanswered(query); });
+        const qint64 nowNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+        if (m_holdUntilNs == 0)
+            m_holdUntilNs = m_pauseEndsNs + qint64(PacedInterval(AnswerGraceMs)) * 1'000'000;
+        if (waiting && nowNs < m_holdUntilNs) {
+            m_held = true;
+            ArmUntil(std::min(nowNs + qint64(PacedInterval(20)) * 1'000'000, m_holdUntilNs));
+            return true;
+        }
+        // The next step is paced from the end of the wait, as from a pause's.
+        if (m_held)
+            m_pauseEndsNs = nowNs;
+    }
+    m_holdQueries.clear();
+    m_holdUntilNs = 0;
+    m_held = false;
+    return false;
+}
+
+void TrainingSession::TakeRefusal()
+{
+    if (!m_refusals.Watching())
+        return;
+    if (m_link.Connected())
+        TakeRadioOutput();
+    const QString command = m_refusals.Refused();
+    m_refusals.Clear();
+    if (command.isEmpty())
+        return;
+    const BandStep step = m_watchedStep;
+    m_display.LogAppendLine(QStringLiteral("  ") + RefusalLine(step, command), LogColor::Notice);
+    m_display.LogScrollToEnd(false);
+    // The radio did not take it: nothing of it is to be put back, and a refused restore
+    // is still to be done (by hand, if nothing later does it).
+    TakeBackChanges(st, m_beforeWrite);
+    if (step.kind == StepKind::Carrier) {
+        m_carrierUnidentified = false;
+        m_carrierKeyed = false;
+        m_carrierRefused = true;
+    }
+    if (st.Life() != RunLife::Running)
+        return;
+    if (step.kind == StepKind::Ident) {
+        // An ID the radio does not send leaves the carrier before it unidentified: no
+        // further carrier may go out.
+        Stop(StopReason::RadioRefused);
+        return;
+    }
+    if (step.kind == StepKind::SetUpCommand &&
+        (step.setting == RadioSetting::Band || step.setting == RadioSetting::Mode)) {
+        // A carrier on the wrong band or in the wrong mode trains nothing: the band only
+        // puts back what it changed.
+        const int band = st.Bands.at(m_bandIndex);
+        m_after = [this, band] {
+            m_steps = PlanBand(band);
+            m_bandUntrained = true;
+            m_k = 0;
+            while (m_k < m_steps.size() && m_steps.at(m_k).kind != StepKind::BandEnd)
+                ++m_k;
+        };
+    }
 }

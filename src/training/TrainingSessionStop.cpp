@@ -71,7 +71,12 @@ void TrainingSession::Stop(StopReason reason)
     const StopRule rule = RuleFor(reason);
     if (rule.writesStopLine)
         StopTransmitNow(QStringLiteral("PROCESS TERMINATED."));
-    CarrierEnded(true);
+    CarrierEnded(reason == StopReason::TransmitTimeOut ? StopResult::TimedOut
+                                                       : StopResult::Stopped);
+    m_refusals.Clear();
+    m_holdQueries.clear();
+    m_holdUntilNs = 0;
+    m_held = false;
     // Once the link is lost nothing more is logged, sent or waited for.
     m_phase = rule.putsBack && (st.TestMode || m_linkUp) ? Phase::StopIdent : Phase::StopEnd;
     m_stepStartNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
@@ -117,8 +122,8 @@ bool TrainingSession::StopStep()
             return true;
         }
         const BandStep step = m_restores.at(m_k++);
-        if (step.sent && SendPaced(step.description, step.command, step.pauseMs, StopPace()))
-            m_after = [this, step] { NoteWritten(step, st); };
+        if (step.sent)
+            SendPaced(step.description, step.command, step.pauseMs, StopPace(), &step);
         return true;
     }
     case Phase::StopEnd:
@@ -141,7 +146,7 @@ void TrainingSession::SendIdentification(const BandStep &ident, const PaceFlags 
     const int ms = PacedInterval(st.TestMode ? ident.pauseMs / 1000 : ident.pauseMs);
     m_identEndsNs =
         QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs() + qint64(ms) * 1'000'000;
-    SendPaced(ident.description, ident.command, ident.pauseMs, pace);
+    SendPaced(ident.description, ident.command, ident.pauseMs, pace, &ident);
 }
 
 void TrainingSession::ForceNextProc()
@@ -149,7 +154,7 @@ void TrainingSession::ForceNextProc()
     if (st.Quit || st.ForceNext || !st.AllowForceNext)
         return;
     StopTransmitNow(QStringLiteral("  User advance to next frequency."));
-    CarrierEnded(true);
+    CarrierEnded(StopResult::Skipped);
     st.ForceNext = true;
     // The carrier's pause ends now; the next step starts from the event loop.
     if (m_pace.isActive()) {
@@ -169,7 +174,7 @@ void TrainingSession::TransmitTimedOut()
         LogColor::Notice);
     m_display.LogInsert(QLatin1Char('\t') + StopTransmit + QLatin1Char('\n'), LogColor::Command);
     m_display.LogScrollToEnd(true);
-    CarrierEnded(true);
+    CarrierEnded(StopResult::TimedOut);
     Stop(StopReason::TransmitTimeOut);
 }
 
@@ -186,10 +191,13 @@ bool TrainingSession::LinkLost(bool firstNotice)
         m_display.LogScrollToEnd(false);
     }
     // What the run changed and can no longer put back, with the values to set by hand.
-    const QString setBack = SetBackByHandLine(st.Unrestored, st);
-    if (Running() && !st.TestMode && !setBack.isEmpty()) {
+    if (Running() && !st.TestMode) {
+        for (const QString &line :
+             {SetBackByHandLine(st.Unrestored, st), UnknownOriginalsLine(st.Unrestored, st)}) {
+            if (!line.isEmpty())
+                m_display.LogAppendLine(QStringLiteral("  ") + line, LogColor::Notice);
+        }
         st.Unrestored = RadioChanges();
-        m_display.LogAppendLine(QStringLiteral("  ") + setBack, LogColor::Notice);
         m_display.LogScrollToEnd(false);
     }
     // A dry run sends nothing and needs no link: it goes on. Any other run stops.

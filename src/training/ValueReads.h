@@ -1,7 +1,7 @@
 #pragma once
 
 #include "training/Delay.h"
-#include "training/SavedRadioValues.h"
+#include "training/RunState.h"
 
 #include <QList>
 #include <QString>
@@ -9,9 +9,16 @@
 
 // Which of the radio's answers still count. A query stays open from the moment it is
 // asked until the run first acts on its value (Decide), however long after the query's
-// own pause that is: an answer in between is used as if it had come in time. At Decide a
-// value still unread gets its red line, and an answer to that query arriving afterwards
-// is late: logged as such and never used, so the run does what the log said it would.
+// own pause that is: an answer in between is used as if it had come in time. Only the
+// first answer counts: the radio may report the same setting again later (another
+// program turned a knob, or the run itself changed it), and that is no answer to the
+// query. At Decide a value still unread gets its red line, and an answer to that query
+// arriving afterwards is late: logged as such and never used, so the run does what the
+// log said it would.
+//
+// A setting's original is the first value read in a run: a later read never replaces
+// it, and a read of a setting the run has already changed only reads the run's own value
+// back, so it never becomes the value to put back.
 class ValueReads
 {
 public:
@@ -19,12 +26,15 @@ public:
     void Clear() { m_reads.clear(); }
     // `query` was sent; asking again (the next band) opens it again.
     void Asked(const QString &query);
-    // The answers in `frames` to what was asked: an open query's is saved into `saved` and
-    // described as ParseRadioRespones describes it, a late one as " (too late for the
-    // keyer speed: not used)". Returns those descriptions, in the order the queries were
-    // asked; `answered` tells whether `awaited` was among the queries answered.
-    QString Take(const QStringList &frames, const QString &awaited, SavedRadioValues &saved,
+    // The answers in `frames` to what was asked: an open query's is saved into `found`
+    // (where no original is known and the run has not changed the setting) and described
+    // as ParseRadioRespones describes it, a late one as " (too late for the keyer speed:
+    // not used)". Returns those descriptions, in the order the queries were asked;
+    // `answered` tells whether `awaited` was among the queries answered.
+    QString Take(const QStringList &frames, const QString &awaited, RadioFindings &found,
                  bool &answered);
+    // `query` was asked and no answer to it has come yet (one out of range is an answer).
+    bool Unanswered(const QString &query) const;
     // The run acts on `query`'s value now. Closes the query and returns the line that
     // UnreadValueWarning gives when no answer came while it was open; "" when it was not
     // open (already decided, or never asked).
@@ -42,6 +52,8 @@ private:
     {
         QString query;
         State state;
+        bool runsOwn = false; // answered with what the run itself set: no original
+        QString outOfRange;   // answered, but not with a value the radio takes back
     };
     QList<Read> m_reads;
 };

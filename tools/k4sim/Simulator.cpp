@@ -220,8 +220,10 @@ void Simulator::handle(const QString &text)
     if (before != after || meterBefore != meterAfter)
         meterChanged();
 
-    if (!answer.isEmpty() && !m_options.noReplies &&
-        !m_options.unanswered.contains(text + QLatin1Char(';')))
+    bool unanswered = m_options.unanswered.contains(text + QLatin1Char(';'));
+    if (unanswered && m_options.unansweredTimes > 0)
+        unanswered = ++m_unansweredCount[text] <= m_options.unansweredTimes;
+    if (!answer.isEmpty() && !m_options.noReplies && !unanswered)
         queueAnswer(answer);
 
     ++m_commandsOnLink;
@@ -300,6 +302,8 @@ void Simulator::queueAnswer(QByteArray answer)
 {
     if (m_options.unsolicitedBeforeReply)
         answer.prepend(m_options.unsolicited);
+    if (m_options.unsolicitedAfterReply)
+        answer.append(m_options.unsolicited);
     if (m_options.splitReplies && answer.size() > 1) {
         const qsizetype half = answer.size() / 2;
         queue(answer.left(half), m_options.replyDelayMs);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
@@ -40,11 +41,15 @@ struct Options
     int replyDelayMs = 0;
     bool noReplies = false;    // carries out commands but never answers (not even "?;")
     QStringList unanswered;    // queries ("KS;") it never answers; send() can, at any time
+    int unansweredTimes = 0;   // > 0: only the first this many of each goes unanswered
     bool splitReplies = false; // each answer goes out in two writes, splitGapMs apart
     int splitGapMs = 50;
     QByteArray unsolicited; // sent every unsolicitedEveryMs, and/or in front of each answer
     int unsolicitedEveryMs = 0;
     bool unsolicitedBeforeReply = false;
+    // Right after each answer, as a radio in Auto-Info mode reports a control another
+    // client changed (Polling vs. Auto-Info (AI)): a report that follows the answer.
+    bool unsolicitedAfterReply = false;
     // Commands it refuses as if it could not parse them, echoing them with "?" (Commands.h,
     // IsChosen, says what an item names): a band change, a carrier, a Morse text refused.
     QStringList refuse;
@@ -177,6 +182,7 @@ private:
     QList<Outgoing> m_queue;
     qint64 m_lastDue = 0;
     int m_commandsOnLink = 0;
+    QMap<QString, int> m_unansweredCount; // of the queries in Options::unanswered
     bool m_closing = false;
 
     // Shared with other threads.

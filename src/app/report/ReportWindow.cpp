@@ -50,7 +50,10 @@ int ResultRank(StopResult result)
     case StopResult::NoReading:
         return 2;
     case StopResult::Skipped:
+    case StopResult::Stopped:
+    case StopResult::TimedOut:
         return 3;
+    case StopResult::Refused:
     case StopResult::NotReached:
         return 4;
     }
