@@ -54,14 +54,8 @@ public:
     // The program is ending: nothing of a run goes out any more.
     void SetClosing() { st.SetLife(RunLife::Closing); }
     // Whether the window shows the link open; a run sends nothing once it is shown closed.
-    void SetLinkUp(bool up)
-    {
-        m_linkUp = up;
-        if (up)
-            m_carrierKeyed = false; // a new connection: this copy keyed nothing on it yet
-    }
+    void SetLinkUp(bool up) { m_linkUp = up; }
     bool LinkUp() const { return m_linkUp; }
-    bool CarrierKeyed() const { return m_carrierKeyed; }
     // A reply to a query is still awaited.
     bool AwaitingAnswer() const { return m_watching.isActive() || m_stopWatching.isActive(); }
     // A step-by-step question is waiting for its reply.
@@ -184,7 +178,6 @@ private:
     bool m_linkUp = false;
     bool m_carrierUnidentified = false; // a carrier went out that no ID has begun to follow
     qint64 m_identEndsNs = 0;           // when the pause of the ID going out ends
-    bool m_carrierKeyed = false;        // the last carrier command written was TU2;
     ValueReads m_reads;
     TxMeter m_meter;
     int m_meterStop = -1;

@@ -26,13 +26,8 @@ bool TrainingSession::WriteToRadio(const QString &line, int keyedMs)
         m_display.LogScrollToEnd(false);
         return true;
     }
-    if (m_link.WriteLn(line, keyedMs)) {
-        if (line == TuneOnCommand)
-            m_carrierKeyed = true;
-        else if (line == TuneOffCommand || line == StopTransmit)
-            m_carrierKeyed = false;
+    if (m_link.WriteLn(line, keyedMs))
         return true;
-    }
     // Also when the link was shown closed before: a run that reaches here must end.
     m_display.LinkFailed();
     return false;

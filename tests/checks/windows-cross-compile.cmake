@@ -8,7 +8,9 @@ cmake_minimum_required(VERSION 3.22)
 set(sources
     src/app/platform/WindowsCloseEvents.cpp
     src/app/platform/WindowsTaskbarProgress.cpp
-    src/info/WindowsVersionResource.cpp)
+    src/info/WindowsVersionResource.cpp
+    src/radio/CrashStop.cpp
+    src/radio/CrashStopWindows.cpp)
 
 find_program(cxx x86_64-w64-mingw32-g++)
 find_program(windres x86_64-w64-mingw32-windres)
