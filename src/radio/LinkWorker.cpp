@@ -8,7 +8,7 @@
 #include <QThread>
 
 LinkWorker::LinkWorker(QObject *parent)
-    : QObject(parent), m_deadline(this), m_closeWatch(this), m_connectLimit(this)
+    : QObject(parent), m_deadline(this), m_closeWatch(this), m_connectLimit(this), m_playPause(this)
 {
     m_deadline.setSingleShot(true);
     m_deadline.setTimerType(Qt::PreciseTimer);
@@ -20,6 +20,9 @@ LinkWorker::LinkWorker(QObject *parent)
                           .arg(m_current.toString())
                           .arg(m_timeoutMs));
     });
+    m_playPause.setSingleShot(true);
+    m_playPause.setTimerType(Qt::PreciseTimer);
+    connect(&m_playPause, &QTimer::timeout, this, &LinkWorker::playNext);
     m_clock.start();
 }
 
@@ -170,6 +173,8 @@ void LinkWorker::letGo(QTcpSocket *socket)
 void LinkWorker::socketGone()
 {
     --m_closingSockets;
+    if (m_closingSockets == 0)
+        releasePlayed();
     if (m_shuttingDown && m_closingSockets == 0)
         thread()->quit();
 }

@@ -15,8 +15,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 
 class QHostInfo;
+class QSemaphore;
 class QTcpSocket;
 
 // Why a connection could not be made.
@@ -27,6 +29,15 @@ enum class LinkFailure
     Refused,
     TimedOut,
     Other
+};
+
+// A line the worker plays by itself: its bytes as they go out, how long they may keep the
+// radio keyed, and the pause after them (no bytes: a pause alone).
+struct PlayedLine
+{
+    QByteArray bytes;
+    int keyedMs = 0;
+    int pauseMs = 0;
 };
 
 // The socket of the radio link and the transmit guard, in a thread of their own.
@@ -66,6 +77,9 @@ public:
     void Close();
     // Close, then ends the worker's thread once the closing socket is gone.
     void Shutdown();
+    // Writes `lines` with their pauses, on this thread's own timers, then closes; releases
+    // `done` once the closing socket is gone. A link found closed on the way ends it early.
+    void PlayThenClose(const QList<PlayedLine> &lines, const std::shared_ptr<QSemaphore> &done);
 
     // Any thread.
     bool IsClosed() const { return m_closed; }
@@ -102,6 +116,8 @@ private:
     void publishKeyed();
     void letGo(QTcpSocket *socket);
     void socketGone();
+    void playNext();
+    void releasePlayed();
 
     QTcpSocket *m_socket = nullptr;
     QTimer m_deadline;
@@ -123,6 +139,11 @@ private:
 
     int m_closingSockets = 0;
     bool m_shuttingDown = false;
+
+    // A sequence played before the program exits.
+    QList<PlayedLine> m_playing;
+    QTimer m_playPause;
+    std::shared_ptr<QSemaphore> m_played;
 
     mutable QMutex m_inputLock;
     BoundedInput m_input;

@@ -3,6 +3,10 @@
 #include "radio/TransmitGuard.h"
 #include "util/WineTimerWake.h"
 
+#include <QSemaphore>
+
+#include <memory>
+
 TcpClient::TcpClient(QObject *parent) : QObject(parent), m_worker(new LinkWorker)
 {
     qRegisterMetaType<LinkFailure>();
@@ -133,6 +137,25 @@ bool TcpClient::WriteLn(const QString &line, int keyedMs)
         [worker = m_worker, bytes = std::move(bytes), keyedMs] { worker->Write(bytes, keyedMs); },
         Qt::QueuedConnection);
     return true;
+}
+
+bool TcpClient::PlayBeforeExit(const QList<PacedLine> &lines)
+{
+    if (m_state != State::Open || m_worker->IsClosed())
+        return false;
+    QList<PlayedLine> played;
+    int limitMs = LinkWorker::CloseLimitMs + 1000;
+    for (const PacedLine &line : lines) {
+        played.append({line.line.isEmpty() ? QByteArray() : EncodeLine(line.line), line.keyedMs,
+                       line.pauseMs});
+        limitMs += qMax(line.pauseMs, 0);
+    }
+    m_state = State::Closed;
+    auto done = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, played, done] { worker->PlayThenClose(played, done); },
+        Qt::QueuedConnection);
+    return done->tryAcquire(1, limitMs);
 }
 
 bool TcpClient::InputBufferIsEmpty() const

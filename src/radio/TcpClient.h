@@ -2,6 +2,7 @@
 
 #include "radio/BoundedInput.h"
 #include "radio/LinkWorker.h"
+#include "radio/PacedLine.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -79,6 +80,11 @@ public:
     // stop-transmit line itself. Returns false when the link is known to be closed; a
     // write that fails later reports it through lost().
     bool WriteLn(const QString &line, int keyedMs = 0);
+    // For a process that is exiting, whose thread runs no timer any more: the link's own
+    // thread writes `lines` with their pauses, then closes the link; this waits for that,
+    // for at most the pauses and the close's limit and a margin. True when it all went out.
+    // The link is closed afterwards, whatever came of it.
+    bool PlayBeforeExit(const QList<PacedLine> &lines);
     bool InputBufferIsEmpty() const;
     // The buffered input, one character per byte (a byte above 0x7F becomes U+FFFD);
     // empties the buffer.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "radio/PacedLine.h"
 #include "radio/TxMeter.h"
 #include "training/BandSteps.h"
 #include "training/RunDisplay.h"
@@ -35,7 +36,10 @@ class TcpClient;
 // A run changes the radio, so a stop keeps the order the radio needs: the carrier off at
 // once, the identification a carrier is owed (or the rest of the one going out), the
 // meter data off and the settings the run changed put back, each with its whole pause,
-// then band, mode and VFO A. Only a lost link cuts that short.
+// then band, mode and VFO A. Only a lost link cuts that short. Not the process's exit
+// either: a display that goes away (the X server lost, a logout) ends the process in
+// exit() with no event loop left, so at exit the rest of the stop is handed to the link's
+// thread, which plays it on timers of its own while the exit waits (TrainingSessionExit.cpp).
 //
 // What the run shows and asks goes through a RunDisplay; it needs no widget.
 class TrainingSession : public QObject
@@ -109,6 +113,10 @@ public:
 
     // The band's steps, from what the run checked and what the radio has reported so far.
     QList<BandStep> PlanBand(int band) const;
+    // What the radio is still owed of a stop, as lines and pauses the link can play alone:
+    // all of it for a run still taking its steps, the rest for a stop under way; nothing
+    // when no run is in progress or nothing reaches the radio any more.
+    QList<PacedLine> StopLeft() const;
 
 private:
     enum class Phase
@@ -129,6 +137,9 @@ private:
     bool WalkBand();
     bool StopStep();
     void EndRun();
+    // This run is the one the process's exit finishes (TrainingSessionExit.cpp).
+    void GuardExit(bool on);
+    static void FinishRunBeforeExit();
     void Ask(const QString &question);
     void PauseEnded();
     // The pause of the line just written, `wait` ms as the run's tables give it.
