@@ -8,6 +8,7 @@
 // "TU0;LK0;". The peer stamps the arrival of each stop line; the table shows the time from
 // the key to the wire, and the process's peak resident memory.
 
+#include "LinkUp.h"
 #include "radio/ReplyParser.h"
 #include "radio/TcpClient.h"
 #include "training/Delay.h"
@@ -127,7 +128,7 @@ int main(int argc, char *argv[])
         TcpClient client;
         client.Host = QStringLiteral("127.0.0.1");
         client.Port = flooder.port();
-        if (!client.Connect()) {
+        if (!ConnectAndWait(client)) {
             std::printf("no link\n");
             return 1;
         }

@@ -7,6 +7,7 @@
 //
 //     bench_keyedrun [seconds per stop, 10 to 24; 10 unless given]
 
+#include "LinkUp.h"
 #include "SimulatorProcess.h"
 #include "app/mainwindow/Unit1.h"
 #include "app/widgets/Dialogs.h"
@@ -58,7 +59,7 @@ Measured measureRun(const QStringList &simulatorOptions, int seconds)
     form.Controls().SerialNumber->setText(QStringLiteral("127.0.0.1"));
     form.Client1.Port = sim.port;
     form.AttemptConnection();
-    if (!form.Client1.Connected()) {
+    if (!WaitForAttempt(form.Client1)) {
         std::printf("no link to the simulator\n");
         return result;
     }

@@ -11,6 +11,7 @@
 // what the program costs the machine while it trains; the radio itself sends a frame every
 // 100 to 200 ms, the faster rows show the margin.
 
+#include "LinkUp.h"
 #include "SimulatorProcess.h"
 #include "radio/ReplyParser.h"
 #include "radio/TcpClient.h"
@@ -82,7 +83,7 @@ int main(int argc, char *argv[])
         TcpClient client;
         client.Host = QStringLiteral("127.0.0.1");
         client.Port = sim.port;
-        if (!client.Connect())
+        if (!ConnectAndWait(client))
             return 1;
 
         TxMeter meter;

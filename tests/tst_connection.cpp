@@ -8,12 +8,57 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 namespace {
 const QString kConnectFailed =
     QStringLiteral("Unable to connect via telnet to K4.  Please ensure the serial number is "
                    "correct, the K4 is on, and it's connected to the Internet.  Then try again.");
+
+// A radio that takes several clients at once, as the K4 does (a logger, a panadapter
+// program, this one): one carrier for all of them.
+class SharedRadio : public QObject
+{
+public:
+    SharedRadio()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *client = m_server.nextPendingConnection()) {
+                ++clients;
+                QObject::connect(client, &QTcpSocket::readyRead, this,
+                                 [this, client] { take(client->readAll()); });
+                QObject::connect(client, &QTcpSocket::disconnected, this, [this, client] {
+                    --clients;
+                    client->deleteLater();
+                });
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+    int clients = 0;
+    bool transmitting = false;
+    QStringList commands;
+
+private:
+    void take(const QByteArray &bytes)
+    {
+        for (const QByteArray &part : bytes.split(';')) {
+            const QByteArray command = part.trimmed();
+            if (command.isEmpty())
+                continue;
+            commands << QString::fromLatin1(command + ';');
+            if (command == "TU1" || command == "TU2")
+                transmitting = true;
+            else if (command == "TU0")
+                transmitting = false;
+        }
+    }
+
+    QTcpServer m_server;
+};
 
 bool allBandBoxesEnabled(TForm1 *form, bool enabled)
 {
@@ -43,6 +88,10 @@ private slots:
     void connectButtonNeedsCallSign();
     void emptySerialOnlyDropsTheLink();
     void radioClosingTheLinkIsShown();
+    void typedAddressConnects_data();
+    void typedAddressConnects();
+    void closeLeavesAnotherProgramsCarrier();
+    void lostLinkIsNamedInTheDialog();
 };
 
 void ConnectionTest::hostNames_data()
@@ -197,6 +246,7 @@ void ConnectionTest::failedConnectionShowsOneWarning()
 
     w.form->Controls().SerialNumber->setText(serial);
     w.form->AttemptConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form->Client1.Connecting(), 10000);
     QCOMPARE(dialogs.texts(), QStringList{kConnectFailed});
     QCOMPARE(dialogs.shown.first().kind, DlgType::Warning);
     QCOMPARE(dialogs.shown.first().buttons, QStringList{QStringLiteral("OK")});
@@ -248,7 +298,7 @@ void ConnectionTest::connectButtonNeedsCallSign()
 
     w.form->Controls().CallSign->setText(QStringLiteral("K1ABC"));
     w.form->ConnectBtnClick();
-    QVERIFY(w.form->Client1.Connected());
+    QTRY_VERIFY_WITH_TIMEOUT(w.form->Client1.Connected(), 10000);
 }
 
 void ConnectionTest::emptySerialOnlyDropsTheLink()
@@ -277,6 +327,91 @@ void ConnectionTest::radioClosingTheLinkIsShown()
     QCOMPARE(w.log().count(QStringLiteral("  Disconnected.")), 1);
     QVERIFY(w.form->Controls().ConnectBtn->isEnabled());
     QVERIFY(dialogs.shown.isEmpty());
+}
+
+void ConnectionTest::typedAddressConnects_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QHostAddress>("listen");
+    QTest::newRow("IPv4") << "127.0.0.1" << QHostAddress(QHostAddress::LocalHost);
+    QTest::newRow("IPv6") << "::1" << QHostAddress(QHostAddress::LocalHostIPv6);
+}
+
+void ConnectionTest::typedAddressConnects()
+{
+    QFETCH(QString, typed);
+    QFETCH(QHostAddress, listen);
+    k4sim::Options options;
+    options.address = listen;
+    DialogRecorder dialogs;
+    WindowUnderTest w(options);
+    if (w.radio.port() == 0)
+        QSKIP(qPrintable(QStringLiteral("cannot listen on ") + typed));
+    w.form->Controls().CallSign->setText(QStringLiteral("K1ABC"));
+    w.form->Controls().SerialNumber->setText(typed);
+    w.form->ConnectBtnClick();
+    QTRY_VERIFY_WITH_TIMEOUT(w.log().contains(QStringLiteral("  Connected.")), 10000);
+    QCOMPARE(w.form->Controls().StatusLight->BrushColor(), TForm1::StatusGreen);
+    QVERIFY(w.form->Client1.WriteLn(QStringLiteral("KS;")));
+    QTRY_COMPARE_WITH_TIMEOUT(w.radio.commands(), QStringList{QStringLiteral("KS;")}, 5000);
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+// The radio takes several programs at once: this one closing after it only talked to the
+// radio leaves the carrier another one keyed; the one that keyed it ends it as it closes.
+void ConnectionTest::closeLeavesAnotherProgramsCarrier()
+{
+    SharedRadio radio;
+    TcpClient other;
+    other.Host = QStringLiteral("127.0.0.1");
+    other.Port = radio.port();
+    other.Connect();
+    QTRY_VERIFY_WITH_TIMEOUT(other.Connected(), 10000);
+    QVERIFY(other.WriteLn(QStringLiteral("TU2;"), 60000));
+    QTRY_VERIFY_WITH_TIMEOUT(radio.transmitting, 5000);
+    {
+        DialogRecorder dialogs;
+        WindowUnderTest w;
+        w.form->Client1.Port = radio.port();
+        w.form->Controls().SerialNumber->setText(QStringLiteral("127.0.0.1"));
+        w.form->AttemptConnection();
+        QTRY_COMPARE_WITH_TIMEOUT(radio.clients, 2, 10000);
+        QVERIFY(w.form->Client1.WriteLn(QStringLiteral("KS;")));
+        w.form->close();
+        QTRY_COMPARE_WITH_TIMEOUT(radio.clients, 1, 5000);
+    }
+    QVERIFY(radio.transmitting);
+    QCOMPARE(radio.commands, (QStringList{QStringLiteral("TU2;"), QStringLiteral("KS;")}));
+
+    other.Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(radio.clients, 0, 5000);
+    QVERIFY(!radio.transmitting);
+    QCOMPARE(radio.commands.mid(2), (QStringList{QStringLiteral("TU0;"), QStringLiteral("LK0;")}));
+}
+
+// A link that was up and is lost is named as lost, in the dialog a person sees; the text for
+// a link that never came up is the other one.
+void ConnectionTest::lostLinkIsNamedInTheDialog()
+{
+    k4sim::Options options;
+    options.noReplies = true;
+    WindowUnderTest w(options, 1);
+    {
+        DialogRecorder disclaimer;
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.form->Loading.stop(); // whatever a settings file here names is not this test's
+    }
+    // The field the dialog takes the focus from checks what it holds.
+    w.form->Controls().CallSign->setText(QStringLiteral("K1ABC"));
+    QVERIFY(w.connect());
+    QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
+
+    RealDialogAnswerer dialogs;
+    QTimer::singleShot(50, [&] { w.radio.dropClient(); });
+    w.form->Training().GetRadioResponse(QStringLiteral("Requesting VOX setting."),
+                                        QStringLiteral("VXC;"), 500);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.texts, QStringList{kLinkLostText}, 10000);
 }
 
 QTEST_MAIN(ConnectionTest)

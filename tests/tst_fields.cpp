@@ -159,7 +159,7 @@ void FieldsTest::enterWalksThroughTheFields()
     QTest::keyClicks(form->Controls().SerialNumber, QStringLiteral("127.0.0.1"));
     QTest::keyClick(form->Controls().SerialNumber, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), form->Controls().Watts);
-    QVERIFY(form->Client1.Connected());
+    QTRY_VERIFY_WITH_TIMEOUT(form->Client1.Connected(), 10000);
 
     QTest::keyClick(form->Controls().Watts, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), form->Controls().Seconds);

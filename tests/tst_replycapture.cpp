@@ -8,9 +8,7 @@
 #include <QtTest>
 
 namespace {
-const QString kLinkLost = QStringLiteral(
-    "Unable to connect to the K4.  Please ensure the K4 is on, is connected to the Internet, "
-    "and that the serial number is correct.");
+const QString kLinkLost = QStringLiteral("The connection to the K4 was lost.");
 }
 
 class ReplyCaptureTest : public QObject

@@ -596,7 +596,8 @@ void StoppingTest::floodKeepsMemoryBoundedAndTheAnswer()
     bool closed = false;
     QObject::connect(&client, &TcpClient::inputDropped, [&] { ++drops; });
     QObject::connect(&client, &TcpClient::lost, [&] { closed = true; });
-    QVERIFY(client.Connect());
+    client.Connect();
+    QTRY_VERIFY_WITH_TIMEOUT(client.Connected(), 10000);
     client.ExpectAnswer(QStringLiteral("KS;"));
     QVERIFY(client.WriteLn(QStringLiteral("KS;")));
     // The peer closes once it has written everything; the close is seen after the data.

@@ -534,7 +534,7 @@ void TrainingTest::refusedWithoutALink()
     run.check({5});
     run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
     QVERIFY(waitForRunEnd(run.form()));
-    QCOMPARE(run.dialogs.texts(), QStringList{kLinkLost});
+    QCOMPARE(run.dialogs.texts(), QStringList{kLinkDown});
     QVERIFY(!run.form()->Running());
     QVERIFY(!run.w.log().contains(QStringLiteral("DONE.")));
 }

@@ -157,7 +157,9 @@ struct Station
 
     bool connect()
     {
-        if (!link.Connect() || !QTest::qWaitFor([this] { return radio.isClientConnected(); }, 5000))
+        link.Connect();
+        if (!QTest::qWaitFor([this] { return !link.Connecting(); }, 10000) || !link.Connected() ||
+            !QTest::qWaitFor([this] { return radio.isClientConnected(); }, 5000))
             return false;
         run.SetLinkUp(true);
         radio.clear();

@@ -1,49 +1,34 @@
 #include "radio/LinkWorker.h"
 
+#include "radio/CrashStop.h"
 #include "radio/K4Commands.h"
 
 #include <QMutexLocker>
 #include <QTcpSocket>
+#include <QThread>
 
-LinkWorker::LinkWorker(QObject *parent) : QObject(parent), m_deadline(this), m_closeWatch(this)
+LinkWorker::LinkWorker(QObject *parent)
+    : QObject(parent), m_deadline(this), m_closeWatch(this), m_connectLimit(this), m_playPause(this)
 {
     m_deadline.setSingleShot(true);
     m_deadline.setTimerType(Qt::PreciseTimer);
     connect(&m_deadline, &QTimer::timeout, this, &LinkWorker::onDeadline);
+    m_connectLimit.setSingleShot(true);
+    connect(&m_connectLimit, &QTimer::timeout, this, [this] {
+        connectFailed(LinkFailure::TimedOut,
+                      QStringLiteral("no answer from %1 within %2 ms (timed out)")
+                          .arg(m_current.toString())
+                          .arg(m_timeoutMs));
+    });
+    m_playPause.setSingleShot(true);
+    m_playPause.setTimerType(Qt::PreciseTimer);
+    connect(&m_playPause, &QTimer::timeout, this, &LinkWorker::playNext);
     m_clock.start();
 }
 
 LinkWorker::~LinkWorker()
 {
     Close();
-}
-
-bool LinkWorker::Open(const QHostAddress &address, quint16 port, int timeoutMs,
-                      QAbstractSocket::SocketError *error, QString *errorText)
-{
-    Close();
-    {
-        QMutexLocker lock(&m_inputLock);
-        m_input.Clear();
-    }
-    m_transmitCut = false;
-    m_guard.Clear();
-
-    m_socket = new QTcpSocket(this);
-    m_socket->connectToHost(address, port);
-    if (!m_socket->waitForConnected(timeoutMs)) {
-        *error = m_socket->error();
-        *errorText = m_socket->errorString();
-        Close();
-        return false;
-    }
-    // Qt's own buffer stops at one chunk; we move it out on every readyRead.
-    m_socket->setReadBufferSize(ReadChunk);
-    connect(m_socket, &QTcpSocket::readyRead, this, &LinkWorker::readArrived);
-    connect(m_socket, &QTcpSocket::disconnected, this, &LinkWorker::onDisconnected);
-    m_closed = false;
-    m_closeWatch.Watch(m_socket);
-    return true;
 }
 
 void LinkWorker::readArrived()
@@ -69,11 +54,16 @@ void LinkWorker::onDisconnected()
 
 void LinkWorker::markClosed()
 {
+    if (m_closed)
+        return;
+    m_lostWhileCarrier = m_guard.State() == TransmitGuard::Keyed::Carrier;
     m_closeWatch.Stop();
     m_deadline.stop();
     m_guard.Clear();
-    if (!m_closed.exchange(true))
-        emit lost();
+    CrashStop::Disarm();
+    m_closed = true;
+    publishKeyed();
+    emit lost();
 }
 
 void LinkWorker::Write(const QByteArray &bytes, int keyedMs)
@@ -89,7 +79,13 @@ void LinkWorker::Write(const QByteArray &bytes, int keyedMs)
     // Out to the operating system now, not when this thread's loop next turns.
     m_socket->flush();
     m_guard.Wrote(bytes, keyedMs, m_clock.elapsed());
+    // Armed before anyone can learn that this link keyed the radio.
+    if (m_guard.State() != TransmitGuard::Keyed::Nothing && !m_keyedSinceOpen) {
+        CrashStop::Arm(m_socket->socketDescriptor());
+        m_keyedSinceOpen = true;
+    }
     armGuard();
+    publishKeyed();
 }
 
 void LinkWorker::armGuard()
@@ -106,6 +102,7 @@ void LinkWorker::onDeadline()
     if (m_guard.State() == TransmitGuard::Keyed::Nothing || !m_socket)
         return;
     m_guard.Clear();
+    publishKeyed();
     const QByteArray stop = StopTransmit.toLatin1() + "\r\n";
     if (m_socket->write(stop) != stop.size()) {
         markClosed();
@@ -116,29 +113,78 @@ void LinkWorker::onDeadline()
     emit transmitCut();
 }
 
+void LinkWorker::publishKeyed()
+{
+    const bool keyed = m_guard.State() != TransmitGuard::Keyed::Nothing;
+    if (keyed == m_keyedShown)
+        return;
+    m_keyedShown = keyed;
+    emit keyedChanged(keyed);
+}
+
 void LinkWorker::Close()
 {
+    // A connect in progress is given up: its result is never reported.
+    dropConnecting();
+    m_attempt = 0;
+    m_addresses.clear();
     m_closeWatch.Stop();
     m_deadline.stop();
+    const bool keyed = m_guard.State() != TransmitGuard::Keyed::Nothing;
     m_guard.Clear();
+    CrashStop::Disarm();
     m_closed = true;
+    publishKeyed();
     if (!m_socket)
         return;
     QTcpSocket *socket = m_socket;
     m_socket = nullptr;
     socket->disconnect(this);
     if (socket->state() == QAbstractSocket::ConnectedState) {
+        // Nobody is left to end a transmission this link keyed: it ends before the link.
+        if (keyed)
+            socket->write(StopTransmit.toLatin1() + "\r\n");
         // Read what is still waiting (closing a socket with unread input resets the
         // connection, which can cost the radio the last line we sent), then close
         // gracefully so that last line, often the stop-transmit command, arrives.
         socket->readAll();
         socket->flush();
         socket->disconnectFromHost();
-        if (socket->state() != QAbstractSocket::UnconnectedState)
-            socket->waitForDisconnected(1000);
     }
-    socket->abort();
-    delete socket;
+    letGo(socket);
+}
+
+// A closing socket lives on until the radio has closed its side, or CloseLimitMs.
+void LinkWorker::letGo(QTcpSocket *socket)
+{
+    ++m_closingSockets;
+    connect(socket, &QObject::destroyed, this, &LinkWorker::socketGone);
+    if (socket->state() == QAbstractSocket::UnconnectedState) {
+        socket->deleteLater();
+        return;
+    }
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(CloseLimitMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+}
+
+void LinkWorker::socketGone()
+{
+    --m_closingSockets;
+    if (m_closingSockets == 0)
+        releasePlayed();
+    if (m_shuttingDown && m_closingSockets == 0)
+        thread()->quit();
+}
+
+void LinkWorker::Shutdown()
+{
+    Close();
+    m_shuttingDown = true;
+    if (m_closingSockets == 0)
+        thread()->quit();
 }
 
 bool LinkWorker::InputIsEmpty() const

@@ -1,19 +1,23 @@
 #include "radio/TcpClient.h"
 
-#include "radio/LinkWorker.h"
 #include "radio/TransmitGuard.h"
 #include "util/CrossThread.h"
 #include "util/WineTimerWake.h"
 
-#include <QHostAddress>
-#include <QHostInfo>
+#include <QSemaphore>
+
+#include <memory>
 
 TcpClient::TcpClient(QObject *parent) : QObject(parent), m_worker(new LinkWorker)
 {
+    qRegisterMetaType<LinkFailure>();
     m_thread.setObjectName(QStringLiteral("radio link"));
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &LinkWorker::opened, this, &TcpClient::opened);
+    connect(m_worker, &LinkWorker::openFailed, this, &TcpClient::openFailed);
     connect(m_worker, &LinkWorker::lost, this, &TcpClient::noticeClosed);
+    connect(m_worker, &LinkWorker::keyedChanged, this, &TcpClient::keyedChanged);
     connect(m_worker, &LinkWorker::inputDropped, this, &TcpClient::inputDropped);
     connect(m_worker, &LinkWorker::transmitCut, this, &TcpClient::transmitCut);
     // The transmit guard's deadline is a precise timer in the link's thread.
@@ -24,8 +28,9 @@ TcpClient::TcpClient(QObject *parent) : QObject(parent), m_worker(new LinkWorker
 
 TcpClient::~TcpClient()
 {
-    closeLink();
-    m_thread.quit();
+    // The worker closes the link (its last line and a keyed radio's stop line still go
+    // out) and ends its thread once the socket is gone, within its close limit.
+    QMetaObject::invokeMethod(m_worker, &LinkWorker::Shutdown, Qt::QueuedConnection);
     m_thread.wait();
 }
 
@@ -44,99 +49,86 @@ QByteArray EncodeLine(const QString &line)
 
 } // namespace
 
-bool TcpClient::Connect(QString *error)
+void TcpClient::Connect()
 {
-    auto fail = [this, error](Failure failure, const QString &why) {
-        m_failure = failure;
-        if (error)
-            *error = why;
-        return false;
-    };
-    closeLink();
-    m_open = false;
+    Disconnect();
+    m_state = State::Connecting;
     m_keyedSinceConnect = false;
+    m_address.clear();
     m_failure = Failure::None;
-
-    // The system resolver answers ".local" names where the system is set up for
-    // multicast DNS; a literal address skips the lookup.
-    QHostAddress address;
-    if (!address.setAddress(Host) || address.protocol() != QAbstractSocket::IPv4Protocol) {
-        const QHostInfo info = QHostInfo::fromName(Host);
-        address.clear();
-        for (const QHostAddress &candidate : info.addresses()) {
-            if (candidate.protocol() == QAbstractSocket::IPv4Protocol) {
-                address = candidate;
-                break;
-            }
-        }
-        if (info.error() == QHostInfo::HostNotFound)
-            return fail(Failure::HostNotFound, QStringLiteral("host not found"));
-        if (info.error() != QHostInfo::NoError)
-            return fail(Failure::Other, info.errorString());
-        if (address.isNull())
-            return fail(Failure::Other, QStringLiteral("host has no IPv4 address"));
-    }
-
-    bool opened = false;
-    QAbstractSocket::SocketError socketError = QAbstractSocket::UnknownSocketError;
-    QString systemText;
-    const quint16 port = Port;
-    const int timeout = ConnectTimeout;
+    m_error.clear();
+    const quint64 attempt = ++m_attempt;
     RunInThreadOf(
         m_worker,
-        [&] { opened = m_worker->Open(address, port, timeout, &socketError, &systemText); },
-        Qt::BlockingQueuedConnection);
-    if (!opened) {
-        if (socketError == QAbstractSocket::ConnectionRefusedError)
-            return fail(Failure::Refused,
-                        QStringLiteral("connection refused at %1").arg(address.toString()));
-        if (socketError == QAbstractSocket::SocketTimeoutError)
-            return fail(Failure::TimedOut,
-                        QStringLiteral("no answer from %1 within %2 ms (timed out)")
-                            .arg(address.toString())
-                            .arg(ConnectTimeout));
-        return fail(Failure::Other, systemText);
-    }
-    m_open = true;
-    m_address = address.toString();
+        [worker = m_worker, attempt, host = Host, port = Port, timeout = ConnectTimeout] {
+            worker->Open(attempt, host, port, timeout);
+        },
+        Qt::QueuedConnection);
+}
+
+void TcpClient::opened(quint64 attempt, const QString &address)
+{
+    if (attempt != m_attempt || m_state != State::Connecting)
+        return;
+    m_state = State::Open;
+    m_address = address;
     emit connected();
-    return true;
+}
+
+void TcpClient::openFailed(quint64 attempt, LinkFailure failure, const QString &error)
+{
+    if (attempt != m_attempt || m_state != State::Connecting)
+        return;
+    m_state = State::Closed;
+    m_failure = failure;
+    m_error = error;
+    emit connectFailed(error);
 }
 
 void TcpClient::noticeClosed()
 {
-    if (!m_open || !m_worker->IsClosed())
+    // A loss reported before a Disconnect or a new attempt belongs to a link given up.
+    if (m_state != State::Open || !m_worker->IsClosed())
         return;
-    m_open = false;
+    m_state = State::Lost;
     emit lost();
 }
 
-bool TcpClient::Connected()
+bool TcpClient::Connected() const
 {
-    noticeClosed();
-    return m_open || !m_worker->InputIsEmpty();
+    if (m_state == State::Open && !m_worker->IsClosed())
+        return true;
+    // What the radio said before it closed the link is still to be read.
+    return (m_state == State::Open || m_state == State::Lost) && !m_worker->InputIsEmpty();
+}
+
+bool TcpClient::WasLost() const
+{
+    // Also before lost() has come round: the worker has found it closed already.
+    return m_state == State::Lost || (m_state == State::Open && m_worker->IsClosed());
+}
+
+bool TcpClient::LostWhileCarrier() const
+{
+    return m_state != State::Closed && m_state != State::Connecting && m_worker->LostWhileCarrier();
 }
 
 void TcpClient::Disconnect()
 {
-    const bool wasOpen = m_open;
-    m_open = false;
-    closeLink();
+    // Open as far as anyone here was told: a loss not yet reported is a close now.
+    const bool wasOpen = m_state == State::Open;
+    const bool busy = m_state != State::Closed;
+    m_state = State::Closed;
+    // Queued behind every line written before, so those still go out first.
+    if (busy)
+        QMetaObject::invokeMethod(m_worker, &LinkWorker::Close, Qt::QueuedConnection);
     if (wasOpen)
         emit disconnected();
 }
 
-void TcpClient::closeLink()
-{
-    // Queued behind every line written before, so those still go out first.
-    RunInThreadOf(
-        m_worker, [this] { m_worker->Close(); }, Qt::BlockingQueuedConnection);
-}
-
 bool TcpClient::WriteLn(const QString &line, int keyedMs)
 {
-    noticeClosed();
-    if (!m_open)
+    if (m_state != State::Open || m_worker->IsClosed())
         return false;
     QByteArray bytes = EncodeLine(line);
     if (TransmitGuard::Keys(bytes))
@@ -146,6 +138,25 @@ bool TcpClient::WriteLn(const QString &line, int keyedMs)
         [worker = m_worker, bytes = std::move(bytes), keyedMs] { worker->Write(bytes, keyedMs); },
         Qt::QueuedConnection);
     return true;
+}
+
+bool TcpClient::PlayBeforeExit(const QList<PacedLine> &lines)
+{
+    if (m_state != State::Open || m_worker->IsClosed())
+        return false;
+    QList<PlayedLine> played;
+    int limitMs = LinkWorker::CloseLimitMs + 1000;
+    for (const PacedLine &line : lines) {
+        played.append({line.line.isEmpty() ? QByteArray() : EncodeLine(line.line), line.keyedMs,
+                       line.pauseMs});
+        limitMs += qMax(line.pauseMs, 0);
+    }
+    m_state = State::Closed;
+    auto done = std::make_shared<QSemaphore>();
+    RunInThreadOf(
+        m_worker, [worker = m_worker, played, done] { worker->PlayThenClose(played, done); },
+        Qt::QueuedConnection);
+    return done->tryAcquire(1, limitMs);
 }
 
 bool TcpClient::InputBufferIsEmpty() const

@@ -37,7 +37,10 @@ TrainingSession::TrainingSession(TcpClient &link, RunDisplay &display, QObject *
     connect(&m_meterWatch, &QTimer::timeout, this, &TrainingSession::MeterWatchTimer);
 }
 
-TrainingSession::~TrainingSession() = default;
+TrainingSession::~TrainingSession()
+{
+    GuardExit(false);
+}
 
 bool TrainingSession::Start(const RunSnapshot &checked, const QList<int> &bands,
                             const QMap<int, QList<int>> &retrainStops, bool stepByStep,
@@ -46,6 +49,7 @@ bool TrainingSession::Start(const RunSnapshot &checked, const QList<int> &bands,
     if (st.Life() != RunLife::Idle || bands.isEmpty())
         return false;
     st.SetLife(RunLife::Running);
+    GuardExit(true);
     m_stopReason = StopReason::None;
     m_captions = captions;
     m_stepByStep = stepByStep;

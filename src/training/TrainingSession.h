@@ -1,5 +1,6 @@
 #pragma once
 
+#include "radio/PacedLine.h"
 #include "radio/TxMeter.h"
 #include "training/BandSteps.h"
 #include "training/Refusals.h"
@@ -36,7 +37,10 @@ class TcpClient;
 // A run changes the radio, so a stop keeps the order the radio needs: the carrier off at
 // once, the identification a carrier is owed (or the rest of the one going out), the
 // meter data off and the settings the run changed put back, each with its whole pause,
-// then band, mode and VFO A. Only a lost link cuts that short.
+// then band, mode and VFO A. Only a lost link cuts that short. Not the process's exit
+// either: a display that goes away (the X server lost, a logout) ends the process in
+// exit() with no event loop left, so at exit the rest of the stop is handed to the link's
+// thread, which plays it on timers of its own while the exit waits (TrainingSessionExit.cpp).
 //
 // What the run shows and asks goes through a RunDisplay; it needs no widget.
 class TrainingSession : public QObject
@@ -55,14 +59,8 @@ public:
     // The program is ending: nothing of a run goes out any more.
     void SetClosing() { st.SetLife(RunLife::Closing); }
     // Whether the window shows the link open; a run sends nothing once it is shown closed.
-    void SetLinkUp(bool up)
-    {
-        m_linkUp = up;
-        if (up)
-            m_carrierKeyed = false; // a new connection: this copy keyed nothing on it yet
-    }
+    void SetLinkUp(bool up) { m_linkUp = up; }
     bool LinkUp() const { return m_linkUp; }
-    bool CarrierKeyed() const { return m_carrierKeyed; }
     // A reply to a query is still awaited.
     bool AwaitingAnswer() const { return m_watching.isActive() || m_stopWatching.isActive(); }
     // A step-by-step question is waiting for its reply.
@@ -116,6 +114,10 @@ public:
 
     // The band's steps, from what the run checked and what the radio has reported so far.
     QList<BandStep> PlanBand(int band) const;
+    // What the radio is still owed of a stop, as lines and pauses the link can play alone:
+    // all of it for a run still taking its steps, the rest for a stop under way; nothing
+    // when no run is in progress or nothing reaches the radio any more.
+    QList<PacedLine> StopLeft() const;
 
 private:
     enum class Phase
@@ -136,6 +138,9 @@ private:
     bool WalkBand();
     bool StopStep();
     void EndRun();
+    // This run is the one the process's exit finishes (TrainingSessionExit.cpp).
+    void GuardExit(bool on);
+    static void FinishRunBeforeExit();
     void Ask(const QString &question);
     void PauseEnded();
     // The pause of the line just written, `wait` ms as the run's tables give it.
@@ -194,7 +199,6 @@ private:
     bool m_linkUp = false;
     bool m_carrierUnidentified = false; // a carrier went out that no ID has begun to follow
     qint64 m_identEndsNs = 0;           // when the pause of the ID going out ends
-    bool m_carrierKeyed = false;        // the last carrier command written was TU2;
     ValueReads m_reads;
     TxMeter m_meter;
     int m_meterStop = -1;

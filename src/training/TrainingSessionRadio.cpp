@@ -33,10 +33,6 @@ bool TrainingSession::WriteToRadio(const QString &line, int keyedMs)
     }
     if (m_link.WriteLn(line, keyedMs)) {
         NoteSwitches(line, st.Unrestored);
-        if (line == TuneOnCommand)
-            m_carrierKeyed = true;
-        else if (line == TuneOffCommand || line == StopTransmit)
-            m_carrierKeyed = false;
         return true;
     }
     // Also when the link was shown closed before: a run that reaches here must end.
@@ -230,7 +226,6 @@ void TrainingSession::TakeRefusal()
     TakeBackChanges(st, m_beforeWrite);
     if (step.kind == StepKind::Carrier) {
         m_carrierUnidentified = false;
-        m_carrierKeyed = false;
         m_carrierRefused = true;
     }
     if (st.Life() != RunLife::Running)

@@ -167,7 +167,6 @@ void TrainingSession::TransmitTimedOut()
 {
     if (!m_link.TakeTransmitCut())
         return;
-    m_carrierKeyed = false;
     m_display.LogAppendLine(
         QStringLiteral("  TRANSMIT TIME-OUT: the radio was keyed past its time; the "
                        "link switched it off."),
@@ -181,8 +180,7 @@ void TrainingSession::TransmitTimedOut()
 bool TrainingSession::LinkLost(bool firstNotice)
 {
     // The radio goes on with a TUNE carrier when the link drops; the operator must know.
-    if (m_carrierKeyed) {
-        m_carrierKeyed = false;
+    if (firstNotice && m_link.LostWhileCarrier()) {
         m_display.LogAppendLine(
             QStringLiteral("  The link was lost while the radio was transmitting: the "
                            "K4 may still be sending the TUNE carrier. Turn it off at "

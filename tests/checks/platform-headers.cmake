@@ -9,6 +9,7 @@ cmake_minimum_required(VERSION 3.22)
 set(posix_headers "(unistd|fcntl|pthread|dlfcn|poll|termios|pwd|grp|netdb|syslog|dirent|spawn|semaphore|strings|(sys|arpa|netinet)/[a-z0-9_/]+)\\.h")
 set(posix_allowed
     src/app/platform/UnixSignals.cpp
+    src/radio/CrashStopUnix.cpp
     src/util/RadioLockUnix.cpp
     src/util/RegularFileUnix.cpp
     tests/tst_settingsfile_unix.cpp
@@ -20,6 +21,7 @@ set(windows_allowed
     src/app/platform/WindowsCloseEvents.cpp
     src/app/platform/WindowsTaskbarProgress.cpp
     src/info/WindowsVersionResource.cpp
+    src/radio/CrashStopWindows.cpp
     src/util/RunningMarkWindows.cpp
     src/util/WineTimerWakeWindows.cpp)
 set(dbus_headers "QDBus[A-Za-z]*|QtDBus(/[A-Za-z]+)?")

@@ -11,6 +11,8 @@ set(sources
     src/app/platform/WindowsCloseEvents.cpp
     src/app/platform/WindowsTaskbarProgress.cpp
     src/info/WindowsVersionResource.cpp
+    src/radio/CrashStop.cpp
+    src/radio/CrashStopWindows.cpp
     src/util/RunningMarkWindows.cpp)
 
 find_program(cxx x86_64-w64-mingw32-g++)

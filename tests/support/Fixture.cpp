@@ -110,7 +110,9 @@ bool WindowUnderTest::connect()
 {
     form->Controls().SerialNumber->setText(QStringLiteral("127.0.0.1"));
     form->AttemptConnection();
-    return form->Client1.Connected();
+    // The attempt ends in a signal: until then the window goes on as usual.
+    return QTest::qWaitFor([this] { return !form->Client1.Connecting(); }, 10000) &&
+           form->Client1.Connected();
 }
 
 void WhenLogShows(TForm1 *form, const QString &text, std::function<void()> action, int occurrence)

@@ -55,7 +55,8 @@ struct WindowUnderTest
     k4sim::SimulatorThread radio;
     std::unique_ptr<TForm1> form;
 
-    // Connects through the serial-number field (127.0.0.1 and the radio's port).
+    // Connects through the serial-number field (127.0.0.1 and the radio's port) and waits
+    // for the attempt's result.
     bool connect();
     QString log() const { return form->Controls().RichEdit1->toPlainText(); }
 };

@@ -14,7 +14,10 @@
 
 using Step = QPair<QString, int>; // the log's "description\tcommand" and the wait after it
 
-inline const QString kLinkLost = QStringLiteral(
+// The dialog when the run needs the link: one that was up and was lost, or one that never
+// came up.
+inline const QString kLinkLost = QStringLiteral("The connection to the K4 was lost.");
+inline const QString kLinkDown = QStringLiteral(
     "Unable to connect to the K4.  Please ensure the K4 is on, is connected to the Internet, "
     "and that the serial number is correct.");
 

@@ -86,6 +86,7 @@ TForm1::TForm1(QWidget *parent)
     m_run.ReportPath = SwrReportPath(ProgramStateLocation().folder);
 
     connect(&Client1, &TcpClient::connected, this, &TForm1::Client1Connected);
+    connect(&Client1, &TcpClient::connectFailed, this, &TForm1::Client1ConnectFailed);
     connect(&Client1, &TcpClient::disconnected, this, &TForm1::Client1Disconnected);
     connect(&Client1, &TcpClient::lost, this, &TForm1::LinkLost);
     connect(&Client1, &TcpClient::inputDropped, this, &TForm1::Client1InputDropped);

@@ -110,12 +110,15 @@ public:
     void ConnectBtnClick();
     void LoadingTimer();
     void Client1Connected();
+    void Client1ConnectFailed(const QString &error);
     void Client1Disconnected();
     void LinkLost();
     void Client1InputDropped();
     void SerialNumberChange();
     void SerialNumberExit();
     void SerialNumberKeyPress(QChar &Key);
+    // The dialog's text when the link is needed and down: lost, or never up.
+    QString LinkDownText() const;
 
     // The log (Unit1Commands.cpp)
     // Appends text at the end of the log in one colour; "\n" starts a new line.
@@ -251,7 +254,10 @@ private:
     RadioLock m_radioLock; // the radio's run lock, held from a run's start to its end
 };
 
-// Shown when the link to the radio is found down while the program needs it.
+// Shown when the program needs the link and it never came up.
 inline const QString kLinkDownText =
     QStringLiteral("Unable to connect to the K4.  Please ensure the K4 is on, is connected to the "
                    "Internet, and that the serial number is correct.");
+// Shown when the program needs the link and the one that was up has been lost; what to
+// set back by hand, if anything, is in the log.
+inline const QString kLinkLostText = QStringLiteral("The connection to the K4 was lost.");

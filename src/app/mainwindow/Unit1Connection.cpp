@@ -15,7 +15,7 @@ void TForm1::AttemptConnection()
 {
     if (Running())
         return;
-    if (Client1.Connected())
+    if (Client1.Connected() || Client1.Connecting())
         Client1.Disconnect();
     if (SerialNumber->text().isEmpty())
         return;
@@ -27,15 +27,20 @@ void TForm1::AttemptConnection()
     }
 
     Client1.Host = HostForSerialNumber(m_oldSerialNum);
-    QString error;
-    if (Client1.Connect(&error)) {
-        ConnectBtn->setEnabled(false);
-        return;
-    }
+    // The window goes on while the name is looked up and the radio answers; the result
+    // comes back as Client1Connected or Client1ConnectFailed.
+    Client1.Connect();
+}
+
+void TForm1::Client1ConnectFailed(const QString &error)
+{
     LogAppendLine(ConnectFailureLine(Client1.Host, error,
                                      Client1.LastFailure() == TcpClient::Failure::HostNotFound),
                   LogColor::Notice);
     LogScrollToEnd();
+    // No modal loop may open beneath a run that started meanwhile (a dry run needs no link).
+    if (Running())
+        return;
     MessageDlg(QStringLiteral("Unable to connect via telnet to K4.  Please ensure the serial "
                               "number is correct, the K4 is on, and it's connected to the "
                               "Internet.  Then try again."),
@@ -103,7 +108,12 @@ void TForm1::LinkLost()
     const bool endedRun = m_run.LinkLost(firstNotice);
     // Nothing waits for this notice: a run's end goes on beneath it.
     if (endedRun || (firstNotice && awaitingReply))
-        ShowDlg(kLinkDownText, DlgType::Error, this);
+        ShowDlg(LinkDownText(), DlgType::Error, this);
+}
+
+QString TForm1::LinkDownText() const
+{
+    return Client1.WasLost() ? kLinkLostText : kLinkDownText;
 }
 
 void TForm1::SerialNumberChange()
@@ -126,7 +136,7 @@ void TForm1::SerialNumberExit()
         ConnectBtn->setEnabled(true);
 
     if (serial != m_oldSerialNum) {
-        if (Client1.Connected())
+        if (Client1.Connected() || Client1.Connecting())
             Client1.Disconnect();
     } else if (Client1.Connected()) {
         ConnectBtn->setEnabled(false);

@@ -104,7 +104,7 @@ void TForm1::Train(const QList<int> &bands, const QMap<int, QList<int>> &retrain
     }
     // Without a link every step would be skipped and the run would still end in "DONE.".
     if (!m_run.st.TestMode && !Client1.Connected()) {
-        MessageDlg(kLinkDownText, DlgType::Error, mbOK, this);
+        MessageDlg(LinkDownText(), DlgType::Error, mbOK, this);
         return;
     }
     // Before the questions, so a radio another copy is running on is named at once. Held
