@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/Unit1.h"
 #include "app/platform/TerminationRequests.h"
+#include "app/report/ReportWindow.h"
 #include "info/About.h"
 #include "info/AppVersion.h"
 #include "info/Help.h"
@@ -63,6 +64,18 @@ void SaveWindowPlacement(const QWidget &window)
     placementSettings().setValue(QLatin1String(kGeometryKey), window.saveGeometry());
 }
 
+bool RestoreWindowPlacement(QWidget &window, const QString &name)
+{
+    const QByteArray geometry =
+        placementSettings().value(name + QStringLiteral("/geometry")).toByteArray();
+    return !geometry.isEmpty() && window.restoreGeometry(geometry);
+}
+
+void SaveWindowPlacement(const QWidget &window, const QString &name)
+{
+    placementSettings().setValue(name + QStringLiteral("/geometry"), window.saveGeometry());
+}
+
 int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
 {
     SetApplicationIdentity();
@@ -88,6 +101,18 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
     // Kept when the window closes the normal way (not when the disclaimer is declined).
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &form,
                      [&form] { SaveWindowPlacement(form); });
+    // The report window keeps its own, whenever it is closed and when the program ends.
+    TReportForm *report = form.ReportWindow();
+    if (RestoreWindowPlacement(*report, QStringLiteral("ReportWindow")))
+        report->SetPlaced();
+    const auto keepReportPlacement = [report] {
+        SaveWindowPlacement(*report, QStringLiteral("ReportWindow"));
+    };
+    QObject::connect(report, &QDialog::finished, report, keepReportPlacement);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, report, [report, keepReportPlacement] {
+        if (report->isVisible())
+            keepReportPlacement();
+    });
 
     int result = 0;
     form.show();

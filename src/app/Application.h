@@ -43,3 +43,6 @@ void SetApplicationIdentity();
 // programs' settings (QSettings); the operator's five settings stay in their own file.
 void RestoreWindowPlacement(QWidget &window);
 void SaveWindowPlacement(const QWidget &window);
+// The same for another window, under its own `name`; false when none was kept.
+bool RestoreWindowPlacement(QWidget &window, const QString &name);
+void SaveWindowPlacement(const QWidget &window, const QString &name);

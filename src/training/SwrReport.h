@@ -50,8 +50,9 @@ struct StopRecord
     QString Band() const;
     // MHz with three decimals (four on 60 m); a dot, as files want, unless told otherwise.
     QString Megahertz(const QLocale &locale = QLocale::c()) const;
-    // The forward power in watts as a decimal with a dot ("30", "2.5"); "" without a reading.
-    QString ForwardWatts() const;
+    // The forward power in watts ("30", "2.5"), with a dot unless told otherwise; "" without
+    // a reading.
+    QString ForwardWatts(const QLocale &locale = QLocale::c()) const;
 };
 
 class SwrReport
@@ -78,5 +79,5 @@ public:
 };
 
 // The log's line after a stop's carrier, e.g. "SWR 1.3:1 at 10.110 MHz (matched)." or
-// "No SWR reading at 10.110 MHz (no reading).", the frequency as the log shows it.
+// "No SWR reading at 10.110 MHz (no reading).", its numbers as the log shows them.
 QString StopSummary(const StopRecord &stop, const QLocale &locale = QLocale());
