@@ -87,6 +87,7 @@ private slots:
     void failureLine();
     void connectButtonNeedsCallSign();
     void emptySerialOnlyDropsTheLink();
+    void radioClosingTheLinkIsShown_data();
     void radioClosingTheLinkIsShown();
     void typedAddressConnects_data();
     void typedAddressConnects();
@@ -217,6 +218,8 @@ void ConnectionTest::connectAndDisconnect()
     QCOMPARE(form->Controls().StatusLight->BrushColor(), TForm1::StatusRed);
     QCOMPARE(w.log().count(QStringLiteral("  Disconnected.")), 1);
     QVERIFY(form->Controls().ConnectBtn->isEnabled());
+    // The bands go with the link, as before the first one.
+    QVERIFY(allBandBoxesEnabled(form, false));
     QVERIFY(dialogs.shown.isEmpty());
 }
 
@@ -313,10 +316,19 @@ void ConnectionTest::emptySerialOnlyDropsTheLink()
     QVERIFY(dialogs.shown.isEmpty());
 }
 
+void ConnectionTest::radioClosingTheLinkIsShown_data()
+{
+    QTest::addColumn<bool>("dryRun");
+    QTest::newRow("linked") << false;
+    QTest::newRow("dry run, which needs no link") << true;
+}
+
 void ConnectionTest::radioClosingTheLinkIsShown()
 {
+    QFETCH(bool, dryRun);
     DialogRecorder dialogs;
     WindowUnderTest w;
+    w.form->Training().st.TestMode = dryRun;
     QVERIFY(w.connect());
     QTRY_VERIFY_WITH_TIMEOUT(w.radio.isClientConnected(), 5000);
     w.radio.dropClient();
@@ -326,6 +338,8 @@ void ConnectionTest::radioClosingTheLinkIsShown()
     QVERIFY(!w.form->Client1.WriteLn(QStringLiteral("KS;")));
     QCOMPARE(w.log().count(QStringLiteral("  Disconnected.")), 1);
     QVERIFY(w.form->Controls().ConnectBtn->isEnabled());
+    // Left without a band to check, where a run needs the link.
+    QVERIFY(allBandBoxesEnabled(w.form.get(), dryRun));
     QVERIFY(dialogs.shown.isEmpty());
 }
 

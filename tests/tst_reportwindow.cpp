@@ -1,11 +1,15 @@
 // The SWR report window: its table and plot against a small report, in a light and a dark
-// theme, what assistive tools get, and "Save Report..." through the real file dialog.
+// theme and in a locale with a decimal comma, what assistive tools get, where it opens, and
+// "Save Report..." through the real file dialog.
 
+#include "app/report/PlotMarks.h"
 #include "app/report/ReportWindow.h"
 #include "app/report/SwrPlot.h"
+#include "info/ScreenFit.h"
 #include "support/FileDialogTyper.h"
 #include "support/Fixture.h"
 #include "support/SwrReports.h"
+#include "training/BandPlan.h"
 #include "training/ReportCsv.h"
 #include "util/Contrast.h"
 
@@ -14,6 +18,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -53,6 +58,15 @@ private slots:
     void tableSortsByValue();
     void plotMarksWhatDidNotMatch_data();
     void plotMarksWhatDidNotMatch();
+    void eachResultHasAMarkOfItsOwn();
+    void frequencyTicks_data();
+    void frequencyTicks();
+    void oneDecimalSeparatorPerView();
+    void columnsShareTheWidth_data();
+    void columnsShareTheWidth();
+    void placeBeside_data();
+    void placeBeside();
+    void opensClearOfTheRunDisplay();
     void assistiveToolsReadTheTable();
     void saveReportThroughTheFileDialog();
     void saveReportFailureIsReported();
@@ -139,7 +153,7 @@ void TestReportWindow::plotMarksWhatDidNotMatch()
         return shown.pixelColor((at * shown.devicePixelRatio()).toPoint());
     };
     for (const int index : {1, 6}) { // far off and just above: filled squares
-        QVERIFY(marks[index].unmatched);
+        QCOMPARE(marks[index].result, StopResult::HighSwr);
         QCOMPARE(colourAt(marks[index].at), warning);
     }
     for (const int index : {0, 5}) { // matches
@@ -148,14 +162,19 @@ void TestReportWindow::plotMarksWhatDidNotMatch()
     }
     // A stop just above the threshold lies above its line, a match at it on it.
     QVERIFY(marks[6].at.y() < marks[5].at.y());
-    // Not reached: hollow, on the bottom line; its side is two pixels wide, so one pixel
-    // across it is the colour itself however the edges are smoothed.
-    QVERIFY(marks[4].unmatched);
-    QVERIFY(colourAt(marks[4].at) != warning);
+    // Skipped after a reading of 4.0: a hollow diamond where that reading was, not a miss
+    // of its own; its side is two pixels wide, so one pixel across it is the colour itself
+    // however the edges are smoothed.
+    QCOMPARE(marks[2].result, StopResult::Skipped);
+    QVERIFY(colourAt(marks[2].at) != warning);
     bool side = false;
-    for (qreal dx = 2; dx <= 7; dx += 1)
-        side = side || colourAt(marks[4].at + QPointF(dx, 0)) == warning;
+    for (qreal dx = 2; dx <= 8; dx += 1)
+        side = side || colourAt(marks[2].at + QPointF(dx, 0)) == warning;
     QVERIFY(side);
+    // Not reached: a cross on the bottom line, below every reading.
+    QCOMPARE(marks[4].result, StopResult::NotReached);
+    QCOMPARE(colourAt(marks[4].at), warning);
+    QVERIFY(marks[4].at.y() > marks[0].at.y());
 
     // The table's results that need another training, in the same colour and in bold.
     const QModelIndex high = form.Table->model()->index(6, TReportForm::ResultColumn);
@@ -168,6 +187,240 @@ void TestReportWindow::plotMarksWhatDidNotMatch()
     form.setPalette(dark ? QApplication::palette() : DarkPalette());
     QCOMPARE(high.data(Qt::ForegroundRole).value<QBrush>().color(),
              SwrPlot::WarningColor(form.Table->palette()));
+}
+
+void TestReportWindow::eachResultHasAMarkOfItsOwn()
+{
+    // Drawn alone, in one colour: no two results look alike, and none is listed twice.
+    QList<StopResult> results;
+    QList<QImage> drawn;
+    for (const ResultMark &mark : ResultMarks()) {
+        const StopResult result = mark.result;
+        QVERIFY2(!results.contains(result), qPrintable(ResultText(result)));
+        results.append(result);
+        QImage image(24, 24, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawMark(painter, result, QPointF(12, 12), Qt::black);
+        painter.end();
+        for (const QImage &other : std::as_const(drawn))
+            QVERIFY2(image != other, qPrintable(ResultText(result)));
+        drawn.append(image);
+    }
+    // Every result a stop can have is among them.
+    for (const StopResult result :
+         {StopResult::NotReached, StopResult::Matched, StopResult::HighSwr, StopResult::NoReading,
+          StopResult::Skipped, StopResult::Stopped, StopResult::TimedOut, StopResult::Refused})
+        QVERIFY2(results.contains(result), qPrintable(ResultText(result)));
+
+    // The legend names each of them and the threshold, every entry within the plot and
+    // none over another, in one line or several.
+    for (const int width : {900, 200}) {
+        SwrPlot plot;
+        plot.SetReport(SmallSwrReport());
+        const QList<SwrPlot::LegendEntry> legend = plot.Legend(width);
+        QStringList words;
+        for (qsizetype k = 0; k < legend.size(); ++k) {
+            words.append(legend[k].words);
+            QVERIFY(legend[k].place.left() >= 0 && legend[k].place.right() <= width);
+            for (qsizetype j = 0; j < k; ++j)
+                QVERIFY(!legend[k].place.intersects(legend[j].place));
+        }
+        QCOMPARE(words, (QStringList{QStringLiteral("matched"), QStringLiteral("high SWR"),
+                                     QStringLiteral("no reading"), QStringLiteral("skipped"),
+                                     QStringLiteral("not reached"), QStringLiteral("stopped"),
+                                     QStringLiteral("timed out"), QStringLiteral("refused"),
+                                     QStringLiteral("threshold 2.0:1")}));
+    }
+}
+
+void TestReportWindow::frequencyTicks_data()
+{
+    QTest::addColumn<int>("band");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("everyStop");
+    QTest::newRow("30m, two stops") << 5 << 300 << true;
+    QTest::newRow("60m, five channels") << 3 << 500 << true;
+    QTest::newRow("12m, six stops") << 9 << 500 << true;
+    QTest::newRow("12m in a narrow panel") << 9 << 170 << false;
+    QTest::newRow("80m, 25 stops") << 2 << 500 << false;
+    QTest::newRow("6m, 20 stops, wide") << 11 << 1200 << false;
+}
+
+void TestReportWindow::frequencyTicks()
+{
+    QFETCH(int, band);
+    QFETCH(int, width);
+    QFETCH(bool, everyStop);
+    SwrPlot plot;
+    plot.SetReport(SwrReport::Planned({band}, 20));
+    const QSize size(width, 300);
+    const QList<SwrPlot::Tick> ticks = plot.FrequencyTicks(band, size);
+    QVERIFY(ticks.size() >= 2);
+
+    // Every label whole, inside the plot, apart from its neighbours and under its tick.
+    for (qsizetype k = 0; k < ticks.size(); ++k) {
+        const SwrPlot::Tick &tick = ticks[k];
+        QVERIFY2(tick.label.left() >= 0 && tick.label.right() <= width, qPrintable(tick.text));
+        QVERIFY(tick.label.left() <= tick.x && tick.x <= tick.label.right());
+        QCOMPARE(tick.label.width(), QFontMetricsF(plot.font()).horizontalAdvance(tick.text));
+        if (k > 0)
+            QVERIFY2(tick.label.left() > ticks[k - 1].label.right(), qPrintable(tick.text));
+    }
+    QList<qint32> hzs;
+    for (const SwrPlot::Tick &tick : ticks)
+        hzs.append(tick.hz);
+    if (everyStop) {
+        QCOMPARE(hzs, BandStops(band));
+        StopRecord stop;
+        stop.row = band;
+        stop.hz = hzs.last();
+        QCOMPARE(ticks.last().text, stop.Megahertz());
+        return;
+    }
+    // Round frequencies, evenly spaced, each labelled with its own value.
+    const qint32 step = hzs[1] - hzs[0];
+    for (qsizetype k = 1; k < hzs.size(); ++k)
+        QCOMPARE(hzs[k] - hzs[k - 1], step);
+    QCOMPARE(hzs[0] % step, 0);
+    for (const SwrPlot::Tick &tick : ticks)
+        QCOMPARE(plot.locale().toDouble(tick.text) * 1e6, double(tick.hz));
+}
+
+void TestReportWindow::oneDecimalSeparatorPerView()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TReportForm form;
+    QLocale::setDefault(before);
+    form.ShowReport(SmallSwrReport());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // The table, the summary and the plot write their numbers alike: a comma throughout.
+    QStringList row;
+    for (int column = 0; column < TReportForm::ColumnCount; ++column)
+        row.append(form.Table->model()->index(0, column).data().toString());
+    QCOMPARE(row, (QStringList{QStringLiteral("60m"), QStringLiteral("5,3320"),
+                               QStringLiteral("matched"), QStringLiteral("2,0:1"),
+                               QStringLiteral("1,1:1"), QStringLiteral("9,5 W")}));
+    QVERIFY(form.Summary->text().contains(QStringLiteral("Threshold 2,0:1.")));
+    QCOMPARE(form.Plot->Legend(form.Plot->width()).last().words, QStringLiteral("threshold 2,0:1"));
+    for (const int band : {3, 5}) {
+        for (const SwrPlot::Tick &tick : form.Plot->FrequencyTicks(band, form.Plot->size())) {
+            QVERIFY2(tick.text.contains(QLatin1Char(',')), qPrintable(tick.text));
+            QVERIFY2(!tick.text.contains(QLatin1Char('.')), qPrintable(tick.text));
+        }
+    }
+    QVERIFY(form.Plot->accessibleDescription().contains(QStringLiteral("2,0:1")));
+    // The file keeps its dots.
+    QVERIFY(ReportCsv(form.Report()).contains("60m,5.3320,matched,2.0,1.1,9.5,9"));
+}
+
+void TestReportWindow::columnsShareTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 900;
+    QTest::newRow("as it opens") << 0;
+    QTest::newRow("narrower than the columns") << 300;
+}
+
+void TestReportWindow::columnsShareTheWidth()
+{
+    QFETCH(int, width);
+    TReportForm form;
+    form.ShowReport(SmallSwrReport());
+    if (width > 0)
+        form.resize(width, form.height());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Table->sortByColumn(TReportForm::LastSwrColumn, Qt::AscendingOrder);
+
+    const QHeaderView *header = form.Table->horizontalHeader();
+    const QAbstractItemView *view = form.Table;
+    int total = 0;
+    int widestOther = 0;
+    for (int column = 0; column < TReportForm::ColumnCount; ++column) {
+        const int content =
+            std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+        QVERIFY2(header->sectionSize(column) >= content, qPrintable(QString::number(column)));
+        total += header->sectionSize(column);
+        if (column != TReportForm::FrequencyColumn && column != TReportForm::ResultColumn)
+            widestOther = std::max(widestOther, header->sectionSize(column));
+    }
+    const int room = form.Table->viewport()->width();
+    if (total > room) // too narrow: each column as its content, and the table scrolls
+        return;
+    QCOMPARE(total, room);
+    QVERIFY(header->sectionSize(TReportForm::FrequencyColumn) >= widestOther);
+    QVERIFY(header->sectionSize(TReportForm::ResultColumn) >= widestOther);
+    // Sorting still goes by value.
+    QCOMPARE(form.Table->model()->index(0, TReportForm::LastSwrColumn).data().toString(),
+             QStringLiteral("1.3:1"));
+}
+
+void TestReportWindow::placeBeside_data()
+{
+    // A screen of 1000 × 800; the report wants 500 × 400 and needs 300 × 200 at least.
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QRect>("keepClear");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("room on the right")
+        << QRect(0, 0, 400, 600) << QRect(0, 300, 400, 300) << QRect(400, 0, 500, 400);
+    QTest::newRow("less room on the right: smaller")
+        << QRect(0, 100, 650, 600) << QRect(0, 400, 650, 300) << QRect(650, 100, 350, 400);
+    QTest::newRow("too little on the right: below")
+        << QRect(100, 0, 800, 300) << QRect(100, 150, 800, 150) << QRect(100, 300, 500, 400);
+    QTest::newRow("owner on the right: left of it")
+        << QRect(500, 200, 500, 600) << QRect(500, 500, 500, 300) << QRect(0, 200, 500, 400);
+    QTest::newRow("owner fills the screen: over its top, clear of the run display")
+        << QRect(0, 0, 1000, 800) << QRect(0, 450, 1000, 350) << QRect(0, 50, 500, 400);
+    QTest::newRow("no room anywhere: on the screen at its least")
+        << QRect(0, 0, 1000, 800) << QRect(0, 100, 1000, 700) << QRect(0, 0, 500, 200);
+}
+
+void TestReportWindow::placeBeside()
+{
+    QFETCH(QRect, owner);
+    QFETCH(QRect, keepClear);
+    QFETCH(QRect, placed);
+    QCOMPARE(
+        PlaceBeside(QRect(0, 0, 1000, 800), owner, keepClear, QSize(500, 400), QSize(300, 200)),
+        placed);
+}
+
+void TestReportWindow::opensClearOfTheRunDisplay()
+{
+    // The main window stands in as a plain window; its lower half is the run display.
+    QWidget owner;
+    owner.setGeometry(0, 0, 300, 300);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    const QRect keepClear(owner.mapToGlobal(QPoint(0, 150)), QSize(300, 150));
+    TReportForm form(&owner);
+    form.ShowReport(SmallSwrReport());
+
+    // Opened when a run ends: beside the owner, which keeps the keyboard.
+    form.ShowBeside(&owner, keepClear, false);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(!form.frameGeometry().intersects(owner.frameGeometry()));
+    QCOMPARE(QApplication::activeWindow(), &owner);
+
+    // Closed and opened again after the main window has moved: it stays where it was, which
+    // is still clear of the run display...
+    form.hide();
+    const QRect left = form.geometry();
+    owner.move(0, 50);
+    const QRect movedClear(owner.mapToGlobal(QPoint(0, 150)), QSize(300, 150));
+    form.ShowBeside(&owner, movedClear, true);
+    QCOMPARE(form.geometry(), left);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // ...but not where it would cover the run display.
+    form.hide();
+    form.move(movedClear.topLeft());
+    form.ShowBeside(&owner, movedClear, true);
+    QVERIFY(!form.frameGeometry().intersects(movedClear));
 }
 
 void TestReportWindow::assistiveToolsReadTheTable()

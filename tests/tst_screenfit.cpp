@@ -1,16 +1,22 @@
-// Every window opens within the available area of its screen. CTest runs this program once
-// per screen size and scale (see CMakeLists.txt): 1366 × 768 and 1920 × 1080 at 100 %,
-// 125 %, 150 % and 200 %.
+// Every window opens within the available area of its screen, and the main window keeps
+// fitting while a run fills its progress group. CTest runs this program once per screen
+// size and scale (see CMakeLists.txt): 1366 × 768 and 1920 × 1080 at 100 %, 125 %, 150 %
+// and 200 %.
 
 #include "app/Application.h"
+#include "app/report/ReportWindow.h"
 #include "info/About.h"
 #include "info/Help.h"
 #include "info/ReleaseNotes.h"
 #include "support/Fixture.h"
 #include "support/GlobalWindow.h"
+#include "support/LayoutFaults.h"
 #include "support/WorkingFolder.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -77,6 +83,8 @@ class ScreenFitTest : public QObject
 private slots:
     void initTestCase();
     void mainWindow();
+    void runningWindow();
+    void reportWindow();
     void informationWindows_data();
     void informationWindows();
     void disclaimer();
@@ -124,6 +132,111 @@ void ScreenFitTest::mainWindow()
     // The log gave up its room before anything scrolls.
     if (content->height() > viewport->height())
         QCOMPARE(content->height(), least.height());
+}
+
+namespace {
+
+// A dry run of every band, step by step, held at its question before the second stop:
+// the progress group shows everything a run shows, the longest time left included.
+// `look` runs there. True once the run has ended.
+bool HoldRunAtSecondStop(TForm1 &form, DialogRecorder &dialogs, const std::function<void()> &look)
+{
+    form.Training().st.TestMode = true;
+    form.Training().ReportPath = QDir::current().filePath(QStringLiteral("LastSwrReport.json"));
+    form.Controls().CallSign->setText(QStringLiteral("K1ABC"));
+    form.Controls().Seconds->setText(QStringLiteral("24"));
+    form.Controls().CWspeed->setText(QStringLiteral("10"));
+    for (int n = 1; n <= 11; ++n)
+        form.CheckBox(n)->setChecked(true);
+    dialogs.onDialog(QStringLiteral("Ready to train on next frequency?"), ModalResult::Cancel,
+                     [look] {
+                         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                         look();
+                     });
+    form.Controls().ManualTuneBtn->click();
+    return waitForRunEnd(&form);
+}
+
+} // namespace
+
+void ScreenFitTest::runningWindow()
+{
+    DialogRecorder dialogs;
+    ProgramWindows windows;
+    TForm1 &form = windows.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList atRest = LayoutFaults(&form);
+
+    QStringList running;
+    QString shown;
+    const bool ended = HoldRunAtSecondStop(form, dialogs, [&] {
+        running = LayoutFaults(&form);
+        }
+        shown = form.Controls().FreqLabel->text() + QLatin1Char(' ') +
+                form.Controls().TimeLeftLabel->text();
+        if (!available().contains(form.frameGeometry()))
+            running << QStringLiteral("the window left the screen");
+        if (!form.Controls().StopBtn->isVisible())
+            running << QStringLiteral("no Stop button");
+});
+qInfo("while running (%s): window %s", qPrintable(shown),
+      qPrintable(describe(form.frameGeometry())));
+QVERIFY(ended);
+QVERIFY2(!shown.isEmpty(), "the run never reached its second stop");
+// Where the screen is lower than the controls at their least (1366 × 768 at 200 %),
+// they scroll up and down, and only so.
+const QWidget *content = form.ContentScroll->widget();
+const QString scrolls = QStringLiteral("ContentScroll shows a vertical scroll bar");
+const bool tooLow = content->minimumSizeHint().height() > form.ContentScroll->viewport()->height();
+if (tooLow) {
+    qInfo("controls %d high at least, in a view of %d: they scroll",
+          content->minimumSizeHint().height(), form.ContentScroll->viewport()->height());
+    atRest.removeAll(scrolls);
+    running.removeAll(scrolls);
+}
+QVERIFY2(atRest.isEmpty(), qPrintable(atRest.join(QStringLiteral("; "))));
+QVERIFY2(running.isEmpty(), qPrintable(running.join(QStringLiteral("; "))));
+// And once the run has ended.
+QStringList afterwards = LayoutFaults(&form);
+if (tooLow)
+    afterwards.removeAll(scrolls);
+QVERIFY2(afterwards.isEmpty(), qPrintable(afterwards.join(QStringLiteral("; "))));
+}
+
+void ScreenFitTest::reportWindow()
+{
+    DialogRecorder dialogs;
+    ProgramWindows windows;
+    TForm1 &form = windows.form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The report of a whole run of every band opens when the run ends.
+    QVERIFY(HoldRunAtSecondStop(form, dialogs, [] {}));
+    TReportForm *report = form.ReportForm;
+    QVERIFY(report && report->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(report));
+    qInfo("report %s beside the window at %s", qPrintable(describe(report->frameGeometry())),
+          qPrintable(describe(form.frameGeometry())));
+
+    verifyOnScreen(report->frameGeometry());
+    const QStringList faults = LayoutFaults(report);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    // Never over the log, the progress and the Stop button; where the screen has room for
+    // both windows side by side or one above the other, over no part of the main window.
+    const QRect runDisplay(form.Controls().Panel3->mapToGlobal(QPoint(0, 0)),
+                           form.Controls().Panel3->size());
+    QVERIFY(!report->frameGeometry().intersects(runDisplay));
+    const QSize least = report->minimumSizeHint();
+    const QRect main = form.frameGeometry();
+    const QRect screen = available();
+    if (screen.right() - main.right() >= least.width() ||
+        main.left() - screen.left() >= least.width() ||
+        screen.bottom() - main.bottom() >= least.height() ||
+        main.top() - screen.top() >= least.height())
+        QVERIFY(!report->frameGeometry().intersects(main));
+    // The main window keeps the keyboard.
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&form));
 }
 
 void ScreenFitTest::informationWindows_data()

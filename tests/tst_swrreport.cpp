@@ -99,11 +99,11 @@ void TestSwrReport::plannedRecordedAndRetrained()
     QCOMPARE(report.stops[2].lastSwrTenths, 0); // the skipped carrier's reading is gone
     QCOMPARE(report.ToRetrain(), (QList<int>{1, 2, 3, 4}));
 
-    // The log line, with the frequency as the log shows it.
+    // The log line, with its numbers as the log shows them: one decimal separator.
     QCOMPARE(StopSummary(report.stops[5], QLocale::c()),
              QStringLiteral("SWR 1.3:1 at 10.110 MHz (matched)."));
     QCOMPARE(StopSummary(report.stops[0], QLocale(QLocale::German)),
-             QStringLiteral("SWR 2.0:1 at 5,3320 MHz (matched)."));
+             QStringLiteral("SWR 2,0:1 at 5,3320 MHz (matched)."));
     QCOMPARE(StopSummary(report.stops[2], QLocale::c()),
              QStringLiteral("No SWR reading at 5.3585 MHz."));
 }

@@ -221,8 +221,8 @@ void SwrRunTest::menuShowsTheLastReport()
 
 void SwrRunTest::quitWorksFromTheReportLeftOpen()
 {
-    // The report window comes up over the main window when a run ends, and is what the
-    // operator has in front of them: Ctrl+Q must not need the main window first.
+    // The report window comes up beside the main window when a run ends, and the operator
+    // may turn to it: Ctrl+Q must not need the main window first.
     Run run;
     TForm1 *form = run.form();
     form->Training().st.TestMode = true;

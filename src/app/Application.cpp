@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/Unit1.h"
 #include "app/platform/TerminationRequests.h"
+#include "app/report/ReportWindow.h"
 #include "info/About.h"
 #include "info/AppVersion.h"
 #include "info/Help.h"
@@ -57,6 +58,17 @@ void SaveWindowPlacement(const QWidget &window, QSettings &settings)
     settings.setValue(QLatin1String(kGeometryKey), window.saveGeometry());
 }
 
+bool RestoreWindowPlacement(QWidget &window, QSettings &settings, const QString &name)
+{
+    const QByteArray geometry = settings.value(name + QStringLiteral("/geometry")).toByteArray();
+    return !geometry.isEmpty() && window.restoreGeometry(geometry);
+}
+
+void SaveWindowPlacement(const QWidget &window, QSettings &settings, const QString &name)
+{
+    settings.setValue(name + QStringLiteral("/geometry"), window.saveGeometry());
+}
+
 int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
 {
     SetApplicationIdentity();
@@ -83,6 +95,18 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
     // Kept when the window closes the normal way (not when the disclaimer is declined).
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &form,
                      [&form, &windowState] { SaveWindowPlacement(form, *windowState); });
+    // The report window keeps its own, whenever it is closed and when the program ends.
+    TReportForm *report = form.ReportWindow();
+    if (RestoreWindowPlacement(*report, *windowState, QStringLiteral("ReportWindow")))
+        report->SetPlaced();
+    const auto keepReportPlacement = [report, &windowState] {
+        SaveWindowPlacement(*report, *windowState, QStringLiteral("ReportWindow"));
+    };
+    QObject::connect(report, &QDialog::finished, report, keepReportPlacement);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, report, [report, keepReportPlacement] {
+        if (report->isVisible())
+            keepReportPlacement();
+    });
 
     int result = 0;
     form.show();

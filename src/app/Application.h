@@ -45,3 +45,6 @@ void SetApplicationIdentity();
 // operator's five settings stay in their own file.
 void RestoreWindowPlacement(QWidget &window, QSettings &settings);
 void SaveWindowPlacement(const QWidget &window, QSettings &settings);
+// The same for another window, under its own `name`; false when none was kept.
+bool RestoreWindowPlacement(QWidget &window, QSettings &settings, const QString &name);
+void SaveWindowPlacement(const QWidget &window, QSettings &settings, const QString &name);

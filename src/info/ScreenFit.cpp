@@ -14,6 +14,62 @@ QMargins FrameOf(const QWidget *window)
     return handle ? handle->frameMargins() : QMargins();
 }
 
+enum class Side
+{
+    Right,
+    Below,
+    Left,
+    Above
+};
+
+// The part of `available` on `side` of `blocker`; empty where there is none.
+QRect RoomOn(Side side, const QRect &available, const QRect &blocker)
+{
+    QRect room = available;
+    switch (side) {
+    case Side::Right:
+        room.setLeft(blocker.right() + 1);
+        break;
+    case Side::Below:
+        room.setTop(blocker.bottom() + 1);
+        break;
+    case Side::Left:
+        room.setRight(blocker.left() - 1);
+        break;
+    case Side::Above:
+        room.setBottom(blocker.top() - 1);
+        break;
+    }
+    return room.isValid() ? room.intersected(available) : QRect();
+}
+
+// A window as near as it can be to `blocker` in `room`, lined up with `owner`'s top or
+// left edge.
+QRect PlaceIn(const QRect &room, Side side, const QRect &owner, const QSize &wanted,
+              const QSize &least)
+{
+    const QSize size = wanted.boundedTo(room.size()).expandedTo(least);
+    QRect placed(QPoint(0, 0), size);
+    const auto within = [](int at, int low, int high) { return std::max(low, std::min(at, high)); };
+    const int x = within(owner.left(), room.left(), room.right() - size.width() + 1);
+    const int y = within(owner.top(), room.top(), room.bottom() - size.height() + 1);
+    switch (side) {
+    case Side::Right:
+        placed.moveTopLeft({room.left(), y});
+        break;
+    case Side::Below:
+        placed.moveTopLeft({x, room.top()});
+        break;
+    case Side::Left:
+        placed.moveTopLeft({room.right() - size.width() + 1, y});
+        break;
+    case Side::Above:
+        placed.moveTopLeft({x, room.bottom() - size.height() + 1});
+        break;
+    }
+    return placed;
+}
+
 } // namespace
 
 QSize RoomOnScreen(const QWidget *window)
@@ -56,6 +112,45 @@ void CentreOnScreen(QWidget *window)
     const QMargins frame = FrameOf(window);
     QRect outer = QRect(QPoint(), window->size()).marginsAdded(frame);
     outer.moveCenter(screen->availableGeometry().center());
+    window->setGeometry(outer.marginsRemoved(frame));
+}
+
+QRect PlaceBeside(const QRect &available, const QRect &owner, const QRect &keepClear,
+                  const QSize &wanted, const QSize &least)
+{
+    const Side sides[] = {Side::Right, Side::Below, Side::Left, Side::Above};
+    QRect most;
+    Side mostSide = Side::Right;
+    for (const QRect &blocker : {owner, keepClear}) {
+        for (const Side side : sides) {
+            const QRect room = RoomOn(side, available, blocker);
+            if (room.width() >= least.width() && room.height() >= least.height())
+                return PlaceIn(room, side, owner, wanted, least);
+            if (qint64(room.width()) * room.height() > qint64(most.width()) * most.height()) {
+                most = room;
+                mostSide = side;
+            }
+        }
+    }
+    // Too little room anywhere: on the screen at least, over as little as it can be.
+    QRect placed = PlaceIn(most.isEmpty() ? available : most, mostSide, owner, wanted, least);
+    placed.moveLeft(std::max(available.left(),
+                             std::min(placed.left(), available.right() - placed.width() + 1)));
+    placed.moveTop(std::max(available.top(),
+                            std::min(placed.top(), available.bottom() - placed.height() + 1)));
+    return placed;
+}
+
+void MoveBeside(QWidget *window, const QWidget *owner, const QRect &keepClear)
+{
+    const QScreen *screen = owner->screen();
+    if (!screen)
+        return;
+    const QMargins frame = window->windowHandle() ? FrameOf(window) : FrameOf(owner);
+    const QRect outer =
+        PlaceBeside(screen->availableGeometry(), owner->frameGeometry(), keepClear,
+                    window->size().grownBy(frame),
+                    window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(frame));
     window->setGeometry(outer.marginsRemoved(frame));
 }
 

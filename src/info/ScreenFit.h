@@ -19,6 +19,20 @@ void FitIntoScreen(QWidget *window);
 // this makes sure of) but not on X11, where the client area is centred.
 void CentreOnScreen(QWidget *window);
 
+// Where a window `wanted` in size (`least` at the smallest), frame included, goes within
+// `available` so that it covers no part of `owner` (a window, frame included): the first
+// side of it with room, right, below, left, above. Where no side has room, it goes beside
+// `keepClear` (the part of the owner that must stay in view) the same way, over the rest of
+// the owner; failing that, on the side with the most room. It keeps its size where there is
+// room for it, and is made smaller (to `least` at most) where not.
+QRect PlaceBeside(const QRect &available, const QRect &owner, const QRect &keepClear,
+                  const QSize &wanted, const QSize &least);
+
+// Moves and sizes the top-level `window` by PlaceBeside, on the screen of `owner`;
+// `keepClear` in global coordinates. Before the window is first shown its frame is taken
+// to be as wide as the owner's.
+void MoveBeside(QWidget *window, const QWidget *owner, const QRect &keepClear);
+
 // A dialog that does FitIntoScreen each time it is shown, after it has placed itself
 // (centred on its parent) and before it appears.
 class ScreenFittedDialog : public QDialog

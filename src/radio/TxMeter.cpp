@@ -112,9 +112,9 @@ QStringList SplitOffMeterFrames(const QStringList &frames, TxMeter &meter)
     return rest;
 }
 
-QString SwrText(int tenths)
+QString SwrText(int tenths, const QLocale &locale)
 {
     if (tenths <= 0)
         return QString();
-    return QString::number(tenths / 10) + QLatin1Char('.') + QString::number(tenths % 10);
+    return QString::number(tenths / 10) + locale.decimalPoint() + QString::number(tenths % 10);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -84,5 +85,6 @@ bool IsMeterFrame(QStringView frame);
 // `meter`.
 QStringList SplitOffMeterFrames(const QStringList &frames, TxMeter &meter);
 
-// "1.5" for 15: an SWR for people and for files alike, with a dot in every locale.
-QString SwrText(int tenths);
+// "1.5" for 15: an SWR with a dot, as files want, unless told otherwise; a window passes its
+// locale, so its SWRs take the same separator as its frequencies.
+QString SwrText(int tenths, const QLocale &locale = QLocale::c());

@@ -51,13 +51,14 @@ QString StopRecord::Megahertz(const QLocale &locale) const
     return mhz;
 }
 
-QString StopRecord::ForwardWatts() const
+QString StopRecord::ForwardWatts(const QLocale &locale) const
 {
     if (!HasReading())
         return QString();
     if (scale == PowerScale::Watts)
         return QString::number(forwardRaw);
-    return QString::number(forwardRaw / 10) + QLatin1Char('.') + QString::number(forwardRaw % 10);
+    return QString::number(forwardRaw / 10) + locale.decimalPoint() +
+           QString::number(forwardRaw % 10);
 }
 
 SwrReport SwrReport::Planned(const QList<int> &rows, int thresholdTenths, const QDateTime &started)
@@ -137,6 +138,6 @@ QString StopSummary(const StopRecord &stop, const QLocale &locale)
         return QStringLiteral("No SWR reading") + at + QStringLiteral(" (") +
                ResultText(stop.result) + QStringLiteral(").");
     }
-    return QStringLiteral("SWR ") + SwrText(stop.lastSwrTenths) + QStringLiteral(":1") + at +
-           QStringLiteral(" (") + ResultText(stop.result) + QStringLiteral(").");
+    return QStringLiteral("SWR ") + SwrText(stop.lastSwrTenths, locale) + QStringLiteral(":1") +
+           at + QStringLiteral(" (") + ResultText(stop.result) + QStringLiteral(").");
 }

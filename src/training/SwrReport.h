@@ -54,8 +54,9 @@ struct StopRecord
     QString Band() const;
     // MHz with three decimals (four on 60 m); a dot, as files want, unless told otherwise.
     QString Megahertz(const QLocale &locale = QLocale::c()) const;
-    // The forward power in watts as a decimal with a dot ("30", "2.5"); "" without a reading.
-    QString ForwardWatts() const;
+    // The forward power in watts ("30", "2.5"), with a dot unless told otherwise; "" without
+    // a reading.
+    QString ForwardWatts(const QLocale &locale = QLocale::c()) const;
 };
 
 class SwrReport
@@ -85,6 +86,6 @@ public:
 };
 
 // The log's line after a stop's carrier, e.g. "SWR 1.3:1 at 10.110 MHz (matched).",
-// "No SWR reading at 10.110 MHz." or "No SWR reading at 10.110 MHz (stopped).", the
-// frequency as the log shows it.
+// "No SWR reading at 10.110 MHz." or "No SWR reading at 10.110 MHz (stopped).", its
+// numbers as the log shows them.
 QString StopSummary(const StopRecord &stop, const QLocale &locale = QLocale());

@@ -115,8 +115,10 @@ QList<Step> stopSteps(int band, int stop)
 
 bool windowIsIdle(TForm1 *form)
 {
+    // The bands are offered again only where a run could start.
+    const bool bandsOffered = form->Training().st.TestMode || form->Training().LinkUp();
     for (int n = 1; n <= 11; ++n) {
-        if (form->CheckBox(n)->isChecked() || !form->CheckBox(n)->isEnabled())
+        if (form->CheckBox(n)->isChecked() || form->CheckBox(n)->isEnabled() != bandsOffered)
             return false;
     }
     return !form->Controls().TuneBtn->isEnabled() && !form->Controls().ManualTuneBtn->isEnabled() &&

@@ -45,8 +45,9 @@ QList<Step> runStartTranscript();
 QStringList wireOf(const QList<Step> &steps);
 // The steps of stop `stop` of band `band` a run logs and waits for, with the default fields.
 QList<Step> stopSteps(int band, int stop);
-// Idle as a run leaves the window: bands unchecked and enabled, fields enabled, training
-// buttons disabled, progress and run labels reset.
+// Idle as a run leaves the window: bands unchecked and enabled where a run could start (a
+// link, or a dry run), fields enabled, training buttons disabled, progress and run labels
+// reset.
 bool windowIsIdle(TForm1 *form);
 
 class Run

@@ -216,6 +216,9 @@ void TForm1::ShowLinkState(bool connected)
     StatusText->setText(connected ? QStringLiteral("Connected") : QStringLiteral("Not connected"));
     StatusLight->setAccessibleName(Label2->text() + QLatin1Char(' ') + StatusText->text());
     ShowRetrainAllowed();
+    // A link lost while idle takes the bands with it, as at start-up (a dry run needs none).
+    if (!connected && !Running() && !m_run.st.TestMode)
+        EnableCheckBoxes(false);
 }
 
 QCheckBox *TForm1::CheckBox(int n) const
@@ -225,8 +228,11 @@ QCheckBox *TForm1::CheckBox(int n) const
 
 void TForm1::EnableCheckBoxes(bool state)
 {
+    // The bands follow the link: without one (and outside a dry run, which needs none) a
+    // band checked would only lead to "Unable to connect", whoever asks for them.
+    const bool enabled = state && (m_run.st.TestMode || m_run.LinkUp());
     for (QCheckBox *box : std::as_const(m_bandBoxes))
-        box->setEnabled(state);
+        box->setEnabled(enabled);
 }
 
 bool TForm1::DryRunRequested(const QStringList &arguments)

@@ -104,6 +104,8 @@ public:
     // "SWR Report...": the last run's report, in a window beside this one (never modal:
     // a retrain started from it must leave Escape and the Stop button working).
     void SwrReport1Click();
+    // The report window, made and wired when first needed (Unit1Meter.cpp).
+    TReportForm *ReportWindow();
 
     // Connection (Unit1Connection.cpp)
     void AttemptConnection();
@@ -227,8 +229,9 @@ private:
     // The SWR threshold and the last report, as the program starts; a file that cannot be
     // used is named in one log line.
     void LoadSwrFiles();
-    // The report window, made and wired when first needed.
-    TReportForm *ReportWindow();
+    // The last report in its window, beside this one and clear of the log, the progress and
+    // the Stop button; it takes the keyboard only with `activate`.
+    void OpenReportWindow(bool activate);
     // "Train Unmatched Stops" is offered only while a run could start: no run in
     // progress, and a link (or a dry run, which needs none). Called wherever either changes.
     void ShowRetrainAllowed();

@@ -28,6 +28,13 @@ TReportForm *TForm1::ReportWindow()
     return ReportForm;
 }
 
+void TForm1::OpenReportWindow(bool activate)
+{
+    TReportForm *window = ReportWindow();
+    window->ShowReport(m_run.LastReport);
+    window->ShowBeside(this, QRect(Panel3->mapToGlobal(QPoint(0, 0)), Panel3->size()), activate);
+}
+
 void TForm1::ShowRetrainAllowed()
 {
     if (ReportForm)
@@ -37,9 +44,5 @@ void TForm1::ShowRetrainAllowed()
 
 void TForm1::SwrReport1Click()
 {
-    TReportForm *window = ReportWindow();
-    window->ShowReport(m_run.LastReport);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    OpenReportWindow(true);
 }

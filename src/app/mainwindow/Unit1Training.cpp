@@ -173,11 +173,9 @@ void TForm1::RunEnded(StopReason reason)
     // A close stopped the run: the window closes now that the radio is back as it was.
     if (m_closeAfterRun)
         return;
-    // Left open beside the window, so the next run can start with it in view.
-    TReportForm *window = ReportWindow();
-    window->ShowReport(m_run.LastReport);
-    window->show();
-    window->raise();
+    // Left open beside the window, so the next run can start with it in view; the window
+    // keeps the keyboard.
+    OpenReportWindow(false);
 }
 
 void TForm1::SetRunControls(bool running)

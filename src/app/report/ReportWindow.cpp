@@ -1,5 +1,6 @@
 #include "app/report/ReportWindow.h"
 
+#include "app/report/ColumnWidths.h"
 #include "app/report/SwrPlot.h"
 #include "app/widgets/Dialogs.h"
 #include "training/ReportCsv.h"
@@ -61,9 +62,9 @@ int ResultRank(StopResult result)
 }
 
 // An SWR cell: "1.3:1", sorted by value; a stop without a reading sorts after every value.
-QStandardItem *SwrCell(const StopRecord &stop, int tenths)
+QStandardItem *SwrCell(const StopRecord &stop, int tenths, const QLocale &locale)
 {
-    return Cell(stop.HasReading() ? SwrText(tenths) + QStringLiteral(":1") : QString(),
+    return Cell(stop.HasReading() ? SwrText(tenths, locale) + QStringLiteral(":1") : QString(),
                 stop.HasReading() ? tenths : 100000, true);
 }
 
@@ -99,6 +100,8 @@ TReportForm::TReportForm(QWidget *parent) : ScreenFittedDialog(parent)
     Table->verticalHeader()->hide();
     Table->horizontalHeader()->setSortIndicator(BandColumn, Qt::AscendingOrder);
     Table->setSortingEnabled(true);
+    // The columns share the table's width whenever it changes (shareColumns).
+    Table->viewport()->installEventFilter(this);
 
     Plot = new SwrPlot(this);
     auto *plotScroll = new QScrollArea(this);
@@ -168,12 +171,34 @@ void TReportForm::ShowReport(const SwrReport &report)
                 .arg(stops)
                 .arg(stops - unmatched)
                 .arg(unmatched)
-                .arg(SwrText(report.thresholdTenths)));
+                .arg(SwrText(report.thresholdTenths, locale())));
     }
     SaveReportBtn->setEnabled(stops > 0);
     showRetrainState();
     fillTable();
     Plot->SetReport(report);
+}
+
+void TReportForm::ShowBeside(QWidget *owner, const QRect &keepClear, bool activate)
+{
+    const bool ownerHasKeys = owner->isActiveWindow();
+    if (!isVisible()) {
+        // Fitted first: a remembered place on a screen since made smaller may only come
+        // over the owner once it is inside the screen.
+        if (m_placed)
+            FitIntoScreen(this);
+        if (!m_placed || frameGeometry().intersects(keepClear))
+            MoveBeside(this, owner, keepClear);
+        m_placed = true;
+        setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+        show();
+    }
+    raise();
+    if (activate)
+        activateWindow();
+    else if (ownerHasKeys)
+        // Some window systems hand the keyboard to every new window regardless.
+        owner->activateWindow();
 }
 
 void TReportForm::SetTrainingAllowed(bool allowed)
@@ -198,14 +223,35 @@ void TReportForm::fillTable()
             Cell(stop.Band(), qlonglong(stop.row) * 100000000 + stop.hz, false),
             Cell(stop.Megahertz(locale()), stop.hz, true),
             Cell(ResultText(stop.result), ResultRank(stop.result), false),
-            SwrCell(stop, stop.lastSwrTenths),
-            SwrCell(stop, stop.lowestSwrTenths),
-            Cell(read ? stop.ForwardWatts() + QStringLiteral(" W") : QString(),
+            SwrCell(stop, stop.lastSwrTenths, locale()),
+            SwrCell(stop, stop.lowestSwrTenths, locale()),
+            Cell(read ? stop.ForwardWatts(locale()) + QStringLiteral(" W") : QString(),
                  read ? tenthsOfWatt : -1, true),
         });
     }
     recolour();
-    Table->resizeColumnsToContents();
+    shareColumns();
+}
+
+void TReportForm::shareColumns()
+{
+    QHeaderView *header = Table->horizontalHeader();
+    // Public as a view's, protected as a table's.
+    const QAbstractItemView *view = Table;
+    QList<int> content;
+    for (int column = 0; column < ColumnCount; ++column)
+        content.append(std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column)));
+    const QList<int> widths =
+        SharedColumnWidths(content, Table->viewport()->width(), {FrequencyColumn, ResultColumn});
+    for (int column = 0; column < ColumnCount; ++column)
+        header->resizeSection(column, widths[column]);
+}
+
+bool TReportForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Table->viewport() && event->type() == QEvent::Resize)
+        shareColumns();
+    return ScreenFittedDialog::eventFilter(watched, event);
 }
 
 void TReportForm::recolour()

@@ -43,6 +43,13 @@ public:
     bool SaveReportTo(const QString &csvFileName);
     // The PNG beside the CSV: its name with ".png" in place of ".csv" (added to any other).
     static QString PlotFileName(const QString &csvFileName);
+    // Shows the window beside `owner`, clear of `keepClear` (in global coordinates; see
+    // MoveBeside). A window placed before (by the operator, or from a remembered place)
+    // stays where it is unless it now covers `keepClear`. Only with `activate` does it take
+    // the keyboard: when a run ends the owner keeps it, for Escape and the space bar.
+    void ShowBeside(QWidget *owner, const QRect &keepClear, bool activate);
+    // It has a place of its own (a remembered one) before it is first shown.
+    void SetPlaced() { m_placed = true; }
     // Whether a run could start now; "Train Unmatched Stops" is enabled only then, and
     // only while the report has stops to train again.
     void SetTrainingAllowed(bool allowed);
@@ -61,9 +68,13 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillTable();
+    // Each column as wide as its content at least, the frequency and the result widest,
+    // together as wide as the table, so no empty band is left beside them.
+    void shareColumns();
     // The results that need another training in the warning colour of the current theme.
     void recolour();
     void showRetrainState();
@@ -72,4 +83,5 @@ private:
     QStandardItemModel *m_model;
     QSortFilterProxyModel *m_sorted;
     bool m_trainingAllowed = false;
+    bool m_placed = false;
 };

@@ -1,5 +1,6 @@
 #include "app/report/SwrPlot.h"
 
+#include "app/report/PlotMarks.h"
 #include "app/widgets/LogColors.h"
 #include "training/BandPlan.h"
 #include "util/Contrast.h"
@@ -7,15 +8,16 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-constexpr int kLowestSwr = 10; // 1.0:1, the bottom of every scale
-constexpr int kColumns = 3;    // panels side by side at the most
-constexpr qreal kPoint = 4.5;  // radius of a point, half the side of a square
+constexpr int kLowestSwr = 10;       // 1.0:1, the bottom of every scale
+constexpr int kColumns = 3;          // panels side by side at the most
+constexpr int kEveryStopLabels = 12; // more stops than this get round frequencies instead
+constexpr qreal kThresholdSample = 24;
 
 // Assistive tools learn that this is a chart, not a bare pane.
 QAccessibleInterface *ChartFactory(const QString &className, QObject *object)
@@ -35,24 +37,29 @@ QColor Background(const QPalette &palette)
     return palette.color(QPalette::Base);
 }
 
-void DrawPoint(QPainter &painter, const QPointF &at, const QColor &color)
+QString MegahertzText(qint32 hz, int decimals, const QLocale &locale)
 {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(at, kPoint, kPoint);
+    qint32 unit = 1;
+    for (int d = decimals; d < 6; ++d)
+        unit *= 10;
+    const QString whole = QString::number(hz / 1000000);
+    if (decimals == 0)
+        return whole;
+    const QString fraction =
+        QString::number(hz % 1000000 / unit).rightJustified(decimals, QLatin1Char('0'));
+    return whole + locale.decimalPoint() + fraction;
 }
 
-void DrawSquare(QPainter &painter, const QPointF &at, const QColor &color, bool filled)
+// The fewest decimals that write every multiple of `step` hertz exactly.
+int DecimalsFor(qint64 step)
 {
-    painter.setPen(QPen(color, 2));
-    painter.setBrush(filled ? QBrush(color) : QBrush(Qt::NoBrush));
-    painter.drawRect(QRectF(at.x() - kPoint, at.y() - kPoint, 2 * kPoint, 2 * kPoint));
-}
-
-void DrawThresholdSample(QPainter &painter, const QPointF &from, qreal length, const QColor &color)
-{
-    painter.setPen(QPen(color, 1.5, Qt::DashLine));
-    painter.drawLine(from, from + QPointF(length, 0));
+    int decimals = 0;
+    qint64 unit = 1000000;
+    while (decimals < 6 && step % unit != 0) {
+        unit /= 10;
+        ++decimals;
+    }
+    return decimals;
 }
 
 } // namespace
@@ -75,11 +82,16 @@ void SwrPlot::SetReport(const SwrReport &report)
     m_report = report;
     setAccessibleDescription(
         QStringLiteral("The last SWR of every stop against its frequency, one panel per band, "
-                       "with the threshold of %1:1 as a dashed line and the stops that did not "
-                       "match as squares. The table lists the same stops as text.")
-            .arg(SwrText(m_report.thresholdTenths)));
+                       "with the threshold of %1:1 as a dashed line and each result in a mark "
+                       "of its own. The table lists the same stops as text.")
+            .arg(swrText(m_report.thresholdTenths)));
     updateGeometry();
     update();
+}
+
+QString SwrPlot::swrText(int tenths) const
+{
+    return SwrText(tenths, locale());
 }
 
 QList<int> SwrPlot::bandRows() const
@@ -103,31 +115,68 @@ int SwrPlot::topSwr() const
     return std::min(top, 50);
 }
 
-QRectF SwrPlot::plotArea(int row, const QSize &size) const
+QList<SwrPlot::LegendEntry> SwrPlot::Legend(int width) const
 {
     const QFontMetricsF fm(font());
+    const qreal lineHeight = fm.height() * 1.4;
+    QList<LegendEntry> entries;
+    qreal x = 8;
+    qreal centre = fm.height();
+    const auto add = [&](const QString &words, qreal sample) {
+        const qreal entryWidth = sample + 5 + fm.horizontalAdvance(words);
+        if (x > 8 && x + entryWidth > width - 8) {
+            x = 8;
+            centre += lineHeight;
+        }
+        entries.append({words, QRectF(x, centre - fm.height() / 2, entryWidth, fm.height())});
+        x += entryWidth + 18;
+    };
+    for (const ResultMark &mark : ResultMarks())
+        add(ResultText(mark.result), 3 * kMarkRadius);
+    add(QStringLiteral("threshold %1:1").arg(swrText(m_report.thresholdTenths)), kThresholdSample);
+    return entries;
+}
+
+qreal SwrPlot::legendHeight(int width) const
+{
+    const QFontMetricsF fm(font());
+    return Legend(width).last().place.bottom() + fm.height() * 0.5;
+}
+
+QRectF SwrPlot::panel(int row, const QSize &size) const
+{
     const QList<int> rows = bandRows();
     const int n = std::max<int>(int(rows.size()), 1);
     const int columns = std::min(n, kColumns);
     const int lines = (n + columns - 1) / columns;
-    const qreal legend = fm.height() * 2;
+    const qreal legend = legendHeight(size.width());
     const qreal width = qreal(size.width()) / columns;
     const qreal height = (size.height() - legend) / lines;
     const int k = std::max<int>(int(rows.indexOf(row)), 0);
-    const QRectF panel(width * (k % columns), legend + height * (k / columns), width, height);
-    const qreal left = fm.horizontalAdvance(QStringLiteral("99.9")) + 12;
+    return QRectF(width * (k % columns), legend + height * (k / columns), width, height);
+}
+
+QRectF SwrPlot::plotArea(int row, const QSize &size) const
+{
+    const QFontMetricsF fm(font());
+    const qreal left = fm.horizontalAdvance(swrText(99)) + 12;
     const qreal top = fm.height() * 1.5;
     const qreal bottom = fm.height() + 10;
-    return panel.adjusted(left, top, -14, -bottom);
+    return panel(row, size).adjusted(left, top, -14, -bottom);
+}
+
+qreal SwrPlot::xOf(qint32 hz, int row, const QRectF &area) const
+{
+    const QList<qint32> stops = BandStops(row);
+    const qreal low = stops.isEmpty() ? hz : stops.first();
+    const qreal high = stops.isEmpty() ? hz : stops.last();
+    const qreal pad = high > low ? (high - low) * 0.06 : 1;
+    return area.left() + (hz - low + pad) / (high - low + 2 * pad) * area.width();
 }
 
 QPointF SwrPlot::place(const StopRecord &stop, const QRectF &area) const
 {
-    const QList<qint32> stops = BandStops(stop.row);
-    const qreal low = stops.isEmpty() ? stop.hz : stops.first();
-    const qreal high = stops.isEmpty() ? stop.hz : stops.last();
-    const qreal pad = high > low ? (high - low) * 0.06 : 1;
-    const qreal x = area.left() + (stop.hz - low + pad) / (high - low + 2 * pad) * area.width();
+    const qreal x = xOf(stop.hz, stop.row, area);
     if (!stop.HasReading())
         return {x, area.bottom()};
     const int swr = std::clamp(stop.lastSwrTenths, kLowestSwr, topSwr());
@@ -139,9 +188,68 @@ QList<SwrPlot::Mark> SwrPlot::Marks(const QSize &size) const
     QList<Mark> marks;
     for (int k = 0; k < m_report.stops.size(); ++k) {
         const StopRecord &stop = m_report.stops[k];
-        marks.append({k, place(stop, plotArea(stop.row, size)), IsUnmatched(stop.result)});
+        marks.append(
+            {k, place(stop, plotArea(stop.row, size)), stop.result, IsUnmatched(stop.result)});
     }
     return marks;
+}
+
+QList<SwrPlot::Tick> SwrPlot::FrequencyTicks(int row, const QSize &size) const
+{
+    const QRectF area = plotArea(row, size);
+    const QRectF box = panel(row, size);
+    const QFontMetricsF fm(font());
+    const qreal gap = fm.horizontalAdvance(QLatin1Char('0'));
+    // Kept inside the panel, and clear of the SWR scale's labels.
+    const auto ticksAt = [&](const QList<qint32> &hzs, std::optional<int> decimals) {
+        QList<Tick> ticks;
+        for (const qint32 hz : hzs) {
+            StopRecord stop;
+            stop.row = row;
+            stop.hz = hz;
+            const QString text =
+                decimals ? MegahertzText(hz, *decimals, locale()) : stop.Megahertz(locale());
+            const qreal x = xOf(hz, row, area);
+            const qreal width = fm.horizontalAdvance(text);
+            const qreal left =
+                std::max(area.left() - 4, std::min(x - width / 2, box.right() - 2 - width));
+            ticks.append({hz, x, QRectF(left, area.bottom() + 5, width, fm.height()), text});
+        }
+        return ticks;
+    };
+    const auto apart = [&](const QList<Tick> &ticks) {
+        for (qsizetype k = 1; k < ticks.size(); ++k) {
+            if (ticks[k].label.left() < ticks[k - 1].label.right() + gap)
+                return false;
+        }
+        return true;
+    };
+
+    const QList<qint32> stops = BandStops(row);
+    if (stops.isEmpty())
+        return {};
+    if (stops.size() <= kEveryStopLabels) {
+        const QList<Tick> everyStop = ticksAt(stops, std::nullopt);
+        if (apart(everyStop))
+            return everyStop;
+    }
+    // Round frequencies: the smallest step (1, 2 or 5 times a power of ten) that fits.
+    const qint64 low = stops.first();
+    const qint64 high = stops.last();
+    const qint64 pad = std::max<qint64>((high - low) * 6 / 100, 1);
+    for (qint64 decade = 1000; decade <= 10000000; decade *= 10) {
+        for (const qint64 step : {decade, 2 * decade, 5 * decade}) {
+            QList<qint32> roundHz;
+            for (qint64 hz = (low - pad + step - 1) / step * step; hz <= high + pad; hz += step)
+                roundHz.append(qint32(hz));
+            if (roundHz.size() < 2)
+                return ticksAt({stops.first()}, std::nullopt);
+            const QList<Tick> ticks = ticksAt(roundHz, DecimalsFor(step));
+            if (apart(ticks))
+                return ticks;
+        }
+    }
+    return ticksAt({stops.first()}, std::nullopt);
 }
 
 QColor SwrPlot::PointColor(const QPalette &palette)
@@ -154,37 +262,97 @@ QColor SwrPlot::WarningColor(const QPalette &palette)
     return LogTextColor(LogColor::Notice, Background(palette), TextColor(palette));
 }
 
-void SwrPlot::draw(QPainter &painter, const QSize &size, const QPalette &palette) const
+void SwrPlot::drawPanel(QPainter &painter, int row, const QSize &size,
+                        const QPalette &palette) const
 {
     const QColor text = TextColor(palette);
     const QColor grid = MixColors(text, Background(palette), 0.8);
+    const QFontMetricsF fm(font());
+    const QRectF area = plotArea(row, size);
+    const int top = topSwr();
+    const auto height = [&](int tenths) {
+        return area.bottom() - qreal(tenths - kLowestSwr) / (top - kLowestSwr) * area.height();
+    };
+
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(text);
+    const QString band = QLatin1String(frequency[std::size_t(row - 1)].band);
+    const QPointF title(area.left(), area.top() - fm.descent() - 4);
+    painter.drawText(title, band);
+    painter.setFont(font());
+    painter.drawText(title + QPointF(QFontMetricsF(bold).horizontalAdvance(band), 0),
+                     QStringLiteral(" (MHz)"));
+
+    for (int swr = kLowestSwr; swr <= top; swr += 10) {
+        const qreal at = height(swr);
+        painter.setPen(QPen(grid, 1));
+        painter.drawLine(QPointF(area.left(), at), QPointF(area.right(), at));
+        painter.setPen(text);
+        painter.drawText(QRectF(0, at - fm.height() / 2, area.left() - 6, fm.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, swrText(swr));
+    }
+    painter.setPen(QPen(grid, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area);
+
+    // A short tick at every stop; a longer one with its frequency where the labels fit.
+    for (const qint32 hz : BandStops(row)) {
+        const qreal x = xOf(hz, row, area);
+        painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.bottom() + 3));
+    }
+    for (const Tick &tick : FrequencyTicks(row, size)) {
+        painter.setPen(QPen(text, 1));
+        painter.drawLine(QPointF(tick.x, area.bottom()), QPointF(tick.x, area.bottom() + 5));
+        painter.drawText(tick.label, Qt::AlignLeft | Qt::AlignTop, tick.text);
+    }
+
+    if (m_report.thresholdTenths <= top)
+        DrawThresholdLine(painter, {area.left(), height(m_report.thresholdTenths)}, area.width(),
+                          text);
+
     const QColor point = PointColor(palette);
     const QColor warning = WarningColor(palette);
+    for (const StopRecord &stop : m_report.stops) {
+        if (stop.row != row)
+            continue;
+        const QPointF at = place(stop, area);
+        DrawMark(painter, stop.result, at, IsUnmatched(stop.result) ? warning : point);
+        // Above the scale: drawn on its top edge, with the value beside it.
+        if (stop.HasReading() && stop.lastSwrTenths > top) {
+            painter.setPen(text);
+            painter.drawText(at + QPointF(kMarkRadius + 3, fm.ascent() / 2),
+                             swrText(stop.lastSwrTenths));
+        }
+    }
+}
+
+void SwrPlot::draw(QPainter &painter, const QSize &size, const QPalette &palette) const
+{
+    const QColor text = TextColor(palette);
     const QFontMetricsF fm(font());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(font());
     painter.fillRect(QRect(QPoint(0, 0), size), Background(palette));
 
-    // The legend, in one line above the panels.
-    qreal x = 8;
-    const qreal y = fm.height();
-    const auto label = [&](const QString &words) {
+    const QList<LegendEntry> legend = Legend(size.width());
+    for (qsizetype k = 0; k < legend.size(); ++k) {
+        const QRectF entry = legend[k].place;
+        const QPointF centre(entry.left(), entry.center().y());
+        qreal sample = kThresholdSample;
+        if (k < ResultMarks().size()) {
+            const StopResult result = ResultMarks().at(k).result;
+            sample = 3 * kMarkRadius;
+            DrawMark(painter, result, centre + QPointF(sample / 2, 0),
+                     IsUnmatched(result) ? WarningColor(palette) : PointColor(palette));
+        } else {
+            DrawThresholdLine(painter, centre, sample, text);
+        }
         painter.setPen(text);
-        painter.drawText(QPointF(x, y + fm.ascent() / 2 - 1), words);
-        x += fm.horizontalAdvance(words) + 18;
-    };
-    DrawPoint(painter, {x + kPoint, y}, point);
-    x += 2 * kPoint + 5;
-    label(QStringLiteral("matched"));
-    DrawSquare(painter, {x + kPoint, y}, warning, true);
-    x += 2 * kPoint + 5;
-    label(QStringLiteral("not matched"));
-    DrawSquare(painter, {x + kPoint, y}, warning, false);
-    x += 2 * kPoint + 5;
-    label(QStringLiteral("no SWR read"));
-    DrawThresholdSample(painter, {x, y}, 24, text);
-    x += 29;
-    label(QStringLiteral("threshold %1:1").arg(SwrText(m_report.thresholdTenths)));
+        painter.drawText(entry.adjusted(sample + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         legend[k].words);
+    }
 
     if (m_report.stops.isEmpty()) {
         painter.setPen(text);
@@ -192,90 +360,8 @@ void SwrPlot::draw(QPainter &painter, const QSize &size, const QPalette &palette
                          QStringLiteral("No stops yet."));
         return;
     }
-
-    const int top = topSwr();
-    const auto height = [&](const QRectF &area, int tenths) {
-        return area.bottom() - qreal(tenths - kLowestSwr) / (top - kLowestSwr) * area.height();
-    };
-    for (const int row : bandRows()) {
-        const QRectF area = plotArea(row, size);
-        QFont bold = font();
-        bold.setBold(true);
-        painter.setFont(bold);
-        painter.setPen(text);
-        painter.drawText(QPointF(area.left(), area.top() - fm.descent() - 4),
-                         QLatin1String(frequency[std::size_t(row - 1)].band));
-        painter.setFont(font());
-
-        for (int swr = kLowestSwr; swr <= top; swr += 10) {
-            const qreal at = height(area, swr);
-            painter.setPen(QPen(grid, 1));
-            painter.drawLine(QPointF(area.left(), at), QPointF(area.right(), at));
-            painter.setPen(text);
-            painter.drawText(QRectF(0, at - fm.height() / 2, area.left() - 6, fm.height()),
-                             Qt::AlignRight | Qt::AlignVCenter, SwrText(swr));
-        }
-        painter.setPen(QPen(grid, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(area);
-
-        const QList<qint32> stops = BandStops(row);
-        StopRecord first;
-        first.row = row;
-        first.hz = stops.first();
-        StopRecord last = first;
-        last.hz = stops.last();
-        painter.setPen(text);
-        const QRectF labels(area.left(), area.bottom() + 4, area.width(), fm.height());
-        painter.drawText(labels, Qt::AlignLeft | Qt::AlignTop, first.Megahertz(locale()));
-        if (stops.size() > 1)
-            painter.drawText(labels, Qt::AlignRight | Qt::AlignTop,
-                             last.Megahertz(locale()) + QStringLiteral(" MHz"));
-
-        if (m_report.thresholdTenths <= top) {
-            const qreal at = height(area, m_report.thresholdTenths);
-            DrawThresholdSample(painter, {area.left(), at}, area.width(), text);
-        }
-
-        // The stops with a reading, joined in frequency order; then every stop's mark.
-        QList<const StopRecord *> band;
-        for (const StopRecord &stop : m_report.stops) {
-            if (stop.row == row)
-                band.append(&stop);
-        }
-        std::sort(band.begin(), band.end(),
-                  [](const StopRecord *a, const StopRecord *b) { return a->hz < b->hz; });
-        QPainterPath line;
-        bool drawing = false;
-        for (const StopRecord *stop : band) {
-            if (!stop->HasReading()) {
-                drawing = false;
-                continue;
-            }
-            const QPointF at = place(*stop, area);
-            if (drawing)
-                line.lineTo(at);
-            else
-                line.moveTo(at);
-            drawing = true;
-        }
-        painter.setPen(QPen(point, 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(line);
-        for (const StopRecord *stop : band) {
-            const QPointF at = place(*stop, area);
-            if (!IsUnmatched(stop->result))
-                DrawPoint(painter, at, point);
-            else
-                DrawSquare(painter, at, warning, stop->HasReading());
-            // Above the scale: drawn on its top edge, with the value beside it.
-            if (stop->HasReading() && stop->lastSwrTenths > top) {
-                painter.setPen(text);
-                painter.drawText(at + QPointF(kPoint + 3, fm.ascent() / 2),
-                                 SwrText(stop->lastSwrTenths));
-            }
-        }
-    }
+    for (const int row : bandRows())
+        drawPanel(painter, row, size, palette);
 }
 
 QImage SwrPlot::Image(const QSize &size, const QPalette &palette) const
@@ -296,12 +382,14 @@ QSize SwrPlot::sizeHint() const
 {
     const int n = std::max<int>(int(bandRows().size()), 1);
     const int lines = (n + kColumns - 1) / kColumns;
-    return {std::min(n, kColumns) * 260, fontMetrics().height() * 2 + lines * 220};
+    const int width = std::min(n, kColumns) * 260;
+    return {width, int(legendHeight(width)) + lines * 220};
 }
 
 QSize SwrPlot::minimumSizeHint() const
 {
     const int n = std::max<int>(int(bandRows().size()), 1);
     const int lines = (n + kColumns - 1) / kColumns;
-    return {std::min(n, kColumns) * 160, fontMetrics().height() * 2 + lines * 140};
+    const int width = std::min(n, kColumns) * 160;
+    return {width, int(legendHeight(width)) + lines * 140};
 }

@@ -11,11 +11,13 @@
 class QPainter;
 
 // The report as a picture: one panel per band, SWR against frequency, each stop's last
-// SWR as a point, the threshold as a dashed line. Stops that did not match are drawn as
-// squares in the warning colour (filled where there is a reading, hollow on the bottom
-// line where there is none), so shape tells them apart as well as colour does. Drawn here
-// with QPainter in the widget's palette, so it follows the theme; a chart module would be
-// one more Qt module to cross-build from source for Windows, for a handful of lines.
+// SWR as a mark of its own (PlotMarks.h), the threshold as a dashed line. Marks are not
+// joined: every stop stands for a tuner segment of its own, and a line between two would
+// show readings between them that were never made. Stops that did not match are drawn in
+// the warning colour; those without a reading on the bottom line. Drawn here with QPainter
+// in the widget's palette and locale, so it follows the theme and writes its numbers as
+// the table beside it does; a chart module would be one more Qt module to cross-build from
+// source for Windows, for a handful of lines.
 //
 // The plot has no text of its own for assistive tools; its accessible description points
 // to the report's table, which lists the same values.
@@ -35,10 +37,32 @@ public:
     {
         int index;
         QPointF at;
+        StopResult result;
         bool unmatched;
     };
     QList<Mark> Marks(const QSize &size) const;
-    // The colours it draws in on `palette`: points of matched stops, and the warning
+
+    // A labelled tick on the frequency axis of a band's panel: every stop on a band of up
+    // to twelve where their labels fit, else round frequencies evenly spaced.
+    struct Tick
+    {
+        qint32 hz;
+        qreal x;
+        QRectF label; // where its text is drawn
+        QString text;
+    };
+    QList<Tick> FrequencyTicks(int row, const QSize &size) const;
+
+    // The legend's entries and where each is drawn (its sample and its words), wrapped into
+    // as many lines as the width needs.
+    struct LegendEntry
+    {
+        QString words;
+        QRectF place;
+    };
+    QList<LegendEntry> Legend(int width) const;
+
+    // The colours it draws in on `palette`: marks of matched stops, and the warning
     // colour of the others.
     static QColor PointColor(const QPalette &palette);
     static QColor WarningColor(const QPalette &palette);
@@ -52,10 +76,15 @@ protected:
 private:
     // The panels' band rows, in the report's order.
     QList<int> bandRows() const;
-    // The plot area of the panel for band `row` in a drawing of `size`.
+    qreal legendHeight(int width) const;
+    // The plot area of the panel for band `row` in a drawing of `size`, and the panel.
     QRectF plotArea(int row, const QSize &size) const;
+    QRectF panel(int row, const QSize &size) const;
     int topSwr() const; // tenths, the top of every panel's scale
+    qreal xOf(qint32 hz, int row, const QRectF &area) const;
     QPointF place(const StopRecord &stop, const QRectF &area) const;
+    QString swrText(int tenths) const;
+    void drawPanel(QPainter &painter, int row, const QSize &size, const QPalette &palette) const;
     void draw(QPainter &painter, const QSize &size, const QPalette &palette) const;
 
     SwrReport m_report;
