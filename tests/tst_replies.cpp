@@ -460,7 +460,7 @@ void TestReplies::lateAnswers()
     QFETCH(QString, warning);
     QFETCH(QString, afterText);
     QFETCH(QString, used);
-    SavedRadioValues saved;
+    RadioFindings saved;
     saved.OldKeyerSpeed = earlier;
     const PaceFlags flags;
     ValueReads reads;

@@ -469,16 +469,20 @@ void StoppingTest::linkLostDuringTheSetUpNamesWhatToSetBack_data()
         return QStringLiteral("  Set back by hand: ") + items.join(QStringLiteral(", ")) +
                QLatin1Char('.');
     };
+    // A band change brings back that band's own mode and frequency: all three are named.
     QTest::newRow("band query") << "Requesting band." << QString();
-    QTest::newRow("band") << "Setting band to 30m band." << line({band});
-    QTest::newRow("mode") << "Change to CW mode." << line({band, mode});
-    QTest::newRow("keyer speed query") << "Requesting CW keyer speed." << line({band, mode});
-    QTest::newRow("keyer speed") << "Set keyer speed to 24 WPM." << line({keyer, band, mode});
+    QTest::newRow("band") << "Setting band to 30m band." << line({band, mode, vfo});
+    QTest::newRow("mode") << "Change to CW mode." << line({band, mode, vfo});
+    QTest::newRow("keyer speed query") << "Requesting CW keyer speed." << line({band, mode, vfo});
+    QTest::newRow("keyer speed") << "Set keyer speed to 24 WPM." << line({keyer, band, mode, vfo});
     QTest::newRow("TUNE LP") << "Setting TUNE LP level to 30 watts."
-                             << line({keyer, tuneLp, band, mode});
-    QTest::newRow("VOX") << "Turning on VOX." << line({keyer, tuneLp, vox, band, mode});
+                             << line({keyer, tuneLp, band, mode, vfo});
+    QTest::newRow("VOX") << "Turning on VOX." << line({keyer, tuneLp, vox, band, mode, vfo});
+    // The stop's line locked VFO A, and the meter data was on before it.
     QTest::newRow("frequency") << "Changing frequency to 10.110 MHz."
-                               << line({keyer, tuneLp, vox, band, mode, vfo});
+                               << line({keyer, tuneLp, vox, band, mode, vfo,
+                                        QStringLiteral("VFO A lock off"),
+                                        QStringLiteral("TX meter data off")});
 }
 
 // The link drops right after a set-up line went out: one red line names exactly what the

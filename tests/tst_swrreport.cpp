@@ -130,7 +130,11 @@ void TestSwrReport::fileRoundTrip()
     QTemporaryDir dir;
     // The folder is made where it is missing, as on a first start.
     const QString path = dir.filePath(QStringLiteral("config/Quillmere/LastSwrReport.json"));
-    const SwrReport report = SmallSwrReport();
+    SwrReport report = SmallSwrReport();
+    // The ways a carrier can end early are kept apart.
+    report.Record(1, StopReadings(), PowerScale::Watts, StopResult::Refused);
+    report.Record(3, StopReadings(), PowerScale::Watts, StopResult::Stopped);
+    report.Record(4, Readings(3, 25, 25, 30), PowerScale::Watts, StopResult::TimedOut);
     QString error;
     QVERIFY2(SaveSwrReport(path, report, &error), qPrintable(error));
     QVERIFY(ReadBytes(path).size() < MaxReportFileSize);

@@ -287,7 +287,14 @@ void TrainingSession::TakeStep(const BandStep &step)
     default:
         break;
     }
-    SendPaced(step.description, step.command, step.pauseMs, st, &step);
+    if (SendPaced(step.description, step.command, step.pauseMs, st, &step))
+        m_after = [this, step] { NoteRestored(step); };
+}
+
+void TrainingSession::NoteRestored(const BandStep &step)
+{
+    if (!m_lineRefused)
+        NoteWritten(step, st);
 }
 
 void TrainingSession::Ask(const QString &question)

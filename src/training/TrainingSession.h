@@ -155,6 +155,8 @@ private:
     // A query's answer not in by the end of its pause is waited for a little longer; true
     // while the run waits.
     bool HoldForAnswers();
+    // The end of a restore's pause: it counts as done unless the radio refused it.
+    void NoteRestored(const BandStep &step);
     // At the end of a line's pause: the radio's refusal of it, if any, logged and acted on.
     void TakeRefusal();
     bool WriteToRadio(const QString &line, int keyedMs = 0);
@@ -212,6 +214,9 @@ private:
     QStringList m_holdQueries;     // the queries a pause's end waits a little longer for
     qint64 m_holdUntilNs = 0;
     bool m_held = false;
+    bool m_lineRefused = false; // the radio refused the line in its pause
+    BandStep m_writtenRestore;  // the restore whose pause is running, once written
+    bool m_restoreInPause = false;
 };
 
 // How much longer than its pause a query's answer is waited for: a radio reached over the

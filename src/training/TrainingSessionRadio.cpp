@@ -88,15 +88,21 @@ bool TrainingSession::SendPaced(const QString &CommandStr, const QString &macro,
 
     // A link that is gone ends the run through LinkFailed; nothing is waited for then.
     m_refusals.Clear();
+    m_lineRefused = false;
+    m_restoreInPause = false;
     if (step)
         m_beforeWrite = st;
     if (!st.TestMode && !WriteToRadio(macro, PacedInterval(wait)))
         return false;
-    // What a line changes counts once it is written, and what it puts back is back then:
-    // a link lost in its pause leaves the radio holding what the line made it hold.
+    // What a line changes counts once it is written (an abort in its pause puts it back). A
+    // restore counts as done at the end of its pause, so an abort in it sends it again; but
+    // a link lost in that pause leaves the radio holding what the restore set.
     if (step) {
         NoteWriting(*step, st);
-        NoteWritten(*step, st);
+        if (step->kind == StepKind::Restore) {
+            m_writtenRestore = *step;
+            m_restoreInPause = true;
+        }
         if (step->kind != StepKind::SetUpRead && !st.TestMode) {
             m_watchedStep = *step;
             m_refusals.Watch(macro);
@@ -223,6 +229,8 @@ void TrainingSession::TakeRefusal()
     m_display.LogScrollToEnd(false);
     // The radio did not take it: nothing of it is to be put back, and a refused restore
     // is still to be done (by hand, if nothing later does it).
+    m_lineRefused = true;
+    m_restoreInPause = false;
     TakeBackChanges(st, m_beforeWrite);
     if (step.kind == StepKind::Carrier) {
         m_carrierUnidentified = false;

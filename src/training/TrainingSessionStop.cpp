@@ -122,8 +122,8 @@ bool TrainingSession::StopStep()
             return true;
         }
         const BandStep step = m_restores.at(m_k++);
-        if (step.sent)
-            SendPaced(step.description, step.command, step.pauseMs, StopPace(), &step);
+        if (step.sent && SendPaced(step.description, step.command, step.pauseMs, StopPace(), &step))
+            m_after = [this, step] { NoteRestored(step); };
         return true;
     }
     case Phase::StopEnd:
@@ -190,8 +190,11 @@ bool TrainingSession::LinkLost(bool firstNotice)
     }
     // What the run changed and can no longer put back, with the values to set by hand.
     if (Running() && !st.TestMode) {
-        for (const QString &line :
-             {SetBackByHandLine(st.Unrestored, st), UnknownOriginalsLine(st.Unrestored, st)}) {
+        RadioFindings held = st;
+        if (m_restoreInPause)
+            NoteWritten(m_writtenRestore, held);
+        for (const QString &line : {SetBackByHandLine(held.Unrestored, held),
+                                    UnknownOriginalsLine(held.Unrestored, held)}) {
             if (!line.isEmpty())
                 m_display.LogAppendLine(QStringLiteral("  ") + line, LogColor::Notice);
         }
