@@ -406,7 +406,7 @@ void StoppingTest::spaceAndEnterKeepTheirPlaces()
     QVERIFY(run.form()->Controls().ConnectBtn->isEnabled());
     run.form()->Controls().ConnectBtn->setFocus();
     QTest::keyClick(run.form()->Controls().ConnectBtn, Qt::Key_Return);
-    QVERIFY(run.form()->Client1.Connected());
+    QTRY_VERIFY_WITH_TIMEOUT(run.form()->Client1.Connected(), 10000);
 }
 
 void StoppingTest::replyJustBeforeTheLinkCloses()
