@@ -390,6 +390,8 @@ void ConnectionTest::closeLeavesAnotherProgramsCarrier()
         w.form->Controls().SerialNumber->setText(QStringLiteral("127.0.0.1"));
         w.form->AttemptConnection();
         QTRY_COMPARE_WITH_TIMEOUT(radio.clients, 2, 10000);
+        // The radio may count the client before the link has said it is open.
+        QTRY_VERIFY_WITH_TIMEOUT(w.form->Client1.Connected(), 10000);
         QVERIFY(w.form->Client1.WriteLn(QStringLiteral("KS;")));
         w.form->close();
         QTRY_COMPARE_WITH_TIMEOUT(radio.clients, 1, 5000);

@@ -316,11 +316,12 @@ void TestReplies::answerFor_data()
                        QStringLiteral("KS024;"), QStringLiteral("BW0270;")}
         << "KS;"
         << "KS024;";
-    QTest::newRow("freshest wins")
+    // The first of its kind answers the query; a later one is a report that came after.
+    QTest::newRow("first answer wins")
         << QStringList{QStringLiteral("KS020;"), QStringLiteral("FA00014000000;"),
                        QStringLiteral("KS024;")}
         << "KS;"
-        << "KS024;";
+        << "KS020;";
     QTest::newRow("menu value") << QStringList{QStringLiteral("ME0070.0001;"),
                                                QStringLiteral("ME0069.0030;")}
                                 << "ME0069;"

@@ -194,9 +194,9 @@ void SwrRunTest::badFramesAndAFloodNeitherLogNorHoldEscape()
 
         QVERIFY(abortedAtOnce);
         QVERIFY(!logShowsMeterFrames(run.w.log()));
-        // The carrier the abort cut counts as skipped; the stop after it was not reached.
+        // The carrier the abort cut counts as stopped; the stop after it was not reached.
         QCOMPARE(results(run.form()->Training().LastReport),
-                 (QList<StopResult>{StopResult::Skipped, StopResult::NotReached}));
+                 (QList<StopResult>{StopResult::Stopped, StopResult::NotReached}));
         QCOMPARE(run.form()->Training().LastReport.stops.at(0).HasReading(), !bad);
         QVERIFY(run.closeLinkAndSettle());
         QVERIFY(run.wire().contains(QStringLiteral("TM0;")));

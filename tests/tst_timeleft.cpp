@@ -198,7 +198,7 @@ void TimeLeftTest::everyBandWaitsWhatItsTableCounts()
         if (!bands.isEmpty())
             bands.last() << step;
     }
-    QCOMPARE(bands.size(), BandCount);
+    QVERIFY2(bands.size() == BandCount, qPrintable(run.w.log().right(3000)));
     RadioFindings found = foundOn(radioWith(20, 10, false));
     for (int band = 1; band <= BandCount; ++band) {
         const QString caption = run.form()->CheckBox(band)->text();

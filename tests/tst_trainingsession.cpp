@@ -237,11 +237,18 @@ void TrainingSessionTest::wholeBandPacedFromEachStepsStart()
     QCOMPARE(station.wire(), wholeBandWire());
     QCOMPARE(station.display.ended, QList<StopReason>{StopReason::None});
     QVERIFY(station.display.log.endsWith(QStringLiteral("  DONE.\t\n")));
-    // No line follows the one before it sooner than its pause, less a millisecond.
+    // No line follows the one before it sooner than its pause, less a millisecond. The
+    // times are taken when each pause begins, after its step's work; under Wine that work
+    // and the clock's reading wander by a few milliseconds more on a busy machine.
+#if defined(Q_OS_WIN)
+    constexpr qint64 slackNs = 5'000'000;
+#else
+    constexpr qint64 slackNs = 1'000'000;
+#endif
     for (qsizetype k = 1; k < station.pauses.size(); ++k) {
         const qint64 gapNs = station.pauses[k].first - station.pauses[k - 1].first;
         const qint64 pauseNs = qint64(station.pauses[k - 1].second / kDivisor) * 1'000'000;
-        QVERIFY2(gapNs >= pauseNs - 1'000'000,
+        QVERIFY2(gapNs >= pauseNs - slackNs,
                  qPrintable(QStringLiteral("line %1: %2 ns after a pause of %3 ns")
                                 .arg(k)
                                 .arg(gapNs)

@@ -30,7 +30,8 @@ TcpClient::~TcpClient()
 {
     // The worker closes the link (its last line and a keyed radio's stop line still go
     // out) and ends its thread once the socket is gone, within its close limit.
-    QMetaObject::invokeMethod(m_worker, &LinkWorker::Shutdown, Qt::QueuedConnection);
+    RunInThreadOf(
+        m_worker, [worker = m_worker] { worker->Shutdown(); }, Qt::QueuedConnection);
     m_thread.wait();
 }
 
@@ -121,7 +122,8 @@ void TcpClient::Disconnect()
     m_state = State::Closed;
     // Queued behind every line written before, so those still go out first.
     if (busy)
-        QMetaObject::invokeMethod(m_worker, &LinkWorker::Close, Qt::QueuedConnection);
+        RunInThreadOf(
+            m_worker, [worker = m_worker] { worker->Close(); }, Qt::QueuedConnection);
     if (wasOpen)
         emit disconnected();
 }

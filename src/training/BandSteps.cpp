@@ -218,6 +218,9 @@ void NoteWriting(const BandStep &step, RadioFindings &found)
     if (!step.changes || !unrestored)
         return;
     *unrestored = true;
+    if (step.setting == RadioSetting::Band || step.setting == RadioSetting::Mode ||
+        step.setting == RadioSetting::Frequency)
+        found.Unrestored.placeRecalled = false;
     if (step.setting == RadioSetting::KeyerSpeed)
         found.KeyerSpeedChanged = true;
     else if (step.setting == RadioSetting::TuneLp)
@@ -234,8 +237,6 @@ void NoteWritten(const BandStep &step, RadioFindings &found)
     // Back on a band the run never set up, the radio recalls the mode and frequency the
     // operator left it with.
     if (step.kind == StepKind::Restore && step.setting == RadioSetting::Band &&
-        !found.OperatorBandVisited) {
-        found.Unrestored.mode = false;
-        found.Unrestored.frequency = false;
-    }
+        !found.OperatorBandVisited)
+        found.Unrestored.placeRecalled = true;
 }

@@ -21,7 +21,8 @@ QString SetBackByHandLine(const RadioChanges &changes, const SavedRadioValues &s
         saved.OldVOX == QLatin1String("1") ? QStringLiteral("VOX on") : QStringLiteral("VOX off"));
     // A band change brings back that band's own mode and frequency: once any of the three
     // moved, all three are set back, as the run's own restore does.
-    const bool place = changes.band || changes.mode || changes.frequency;
+    const bool place =
+        (changes.band || changes.mode || changes.frequency) && !changes.placeRecalled;
     add(place, saved.OldBand, QStringLiteral("band ") + BandName(saved.OldBand));
     add(place, saved.OldMode, QStringLiteral("mode ") + ModeName(saved.OldMode));
     add(place, saved.OldFrequency, QStringLiteral("VFO A ") + MegahertzText(saved.OldFrequency));
@@ -59,8 +60,9 @@ QString UnknownOriginalsLine(const RadioChanges &changes, const SavedRadioValues
     add(changes.tuneLp && !TuneLpRestorable(saved.OldTuneLP), TuneLpQuery);
     add(changes.vox && saved.OldVOX.isEmpty(), VoxQuery);
     add(changes.band && saved.OldBand.isEmpty(), BandQuery);
-    add(changes.mode && saved.OldMode.isEmpty(), ModeQuery);
-    add(changes.frequency && saved.OldFrequency.isEmpty(), FrequencyQuery);
+    add(changes.mode && !changes.placeRecalled && saved.OldMode.isEmpty(), ModeQuery);
+    add(changes.frequency && !changes.placeRecalled && saved.OldFrequency.isEmpty(),
+        FrequencyQuery);
     if (items.isEmpty())
         return QString();
     return QStringLiteral("Changed without a value to put back: ") +

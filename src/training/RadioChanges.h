@@ -18,6 +18,11 @@ struct RadioChanges
     bool vfoLock = false;
     // "TM1;" went out and no "TM0;" since: the radio may still send meter data.
     bool meterData = false;
+    // The operator's band was restored, and the run had never set that band up: the radio
+    // recalled the mode and frequency the operator left there, so there is nothing of the
+    // three to set back by hand. The run's own restores still send them all, as they
+    // always have.
+    bool placeRecalled = false;
 
     bool Any() const
     {

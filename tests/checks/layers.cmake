@@ -23,10 +23,11 @@ set(rules
     # The stand-in shares only platform helpers with the program: were it to parse and frame
     # with the program's own radio code, one mistake would pass on both ends of the link.
     "tools/k4sim/:util"
-    # They link the core library alone, without widgets; the one benchmark of a whole run
-    # measures the window too.
+    # They link the core library alone, without widgets; the benchmarks of a whole run
+    # measure the window too.
     "bench/:training,radio,info,util"
     "bench/bench_keyedrun.cpp:app,training,radio,info,util"
+    "bench/bench_dryrun.cpp:app,training,radio,info,util"
     "fuzz/:training,radio,info,util")
 # What an include can name, the longest first so app/widgets is not taken for app.
 set(folders app/mainwindow app/widgets app/platform app/report app training radio info util)
