@@ -1,5 +1,7 @@
 #include "info/ScreenFit.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -101,6 +103,24 @@ void FitIntoScreen(QWidget *window)
     client.translate(dx, dy);
     if (client != window->geometry())
         window->setGeometry(client);
+}
+
+void TightenLayouts(QWidget *content, int gap)
+{
+    QList<QLayout *> layouts = content->findChildren<QLayout *>();
+    if (content->layout())
+        layouts.append(content->layout());
+    for (QLayout *layout : std::as_const(layouts)) {
+        const QMargins m = layout->contentsMargins();
+        layout->setContentsMargins(std::min(m.left(), gap), std::min(m.top(), gap),
+                                   std::min(m.right(), gap), std::min(m.bottom(), gap));
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            grid->setVerticalSpacing(std::min(grid->verticalSpacing(), gap));
+            grid->setHorizontalSpacing(std::min(grid->horizontalSpacing(), gap));
+        } else {
+            layout->setSpacing(std::min(layout->spacing(), gap));
+        }
+    }
 }
 
 QRect PlaceBeside(const QRect &available, const QRect &owner, const QRect &keepClear,

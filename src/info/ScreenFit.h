@@ -14,6 +14,10 @@ QSize RoomOnScreen(const QWidget *window);
 // and moves it, frame included, inside the available area.
 void FitIntoScreen(QWidget *window);
 
+// Brings the controls of `content` closer together: every layout in it gets margins and
+// spacing of at most `gap` pixels. For a screen too low for them at the style's spacing.
+void TightenLayouts(QWidget *content, int gap);
+
 // Where a window `wanted` in size (`least` at the smallest), frame included, goes within
 // `available` so that it covers no part of `owner` (a window, frame included): the first
 // side of it with room, right, below, left, above. Where no side has room, it goes beside

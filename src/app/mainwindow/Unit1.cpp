@@ -69,6 +69,9 @@ private:
     TForm1 *m_form;
 };
 
+// Margins and spacing, in pixels, for controls on a screen too low for the style's.
+constexpr int kTightGap = 3;
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -191,6 +194,13 @@ void TForm1::FitIntoScreen()
     // The log has given up its room already: what the screen still lacks, the controls
     // make up by scrolling, up and down first, with room kept for that scroll bar.
     QSize lacking = lackingFor(least);
+    // Too low a screen (1366 × 768 at 200 %) first gets the controls closer together, so
+    // that nothing needs to scroll; the spacing stays so once the window has been there.
+    if (lacking.height() > 0) {
+        TightenLayouts(ContentScroll->widget(), kTightGap);
+        least = ContentScroll->widget()->minimumSizeHint();
+        lacking = lackingFor(least);
+    }
     if (lacking.height() > 0) {
         least.rwidth() += ContentScroll->verticalScrollBar()->sizeHint().width();
         lacking = lackingFor(least);
