@@ -8,6 +8,7 @@
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
 #include "radio/TxMeter.h"
+#include "training/RunState.h"
 #include "training/SavedRadioValues.h"
 #include "training/ValueReads.h"
 
@@ -110,7 +111,8 @@ void LinkInput(const std::uint8_t *data, std::size_t size)
     for (const QString &query :
          {KeyerSpeedQuery, TuneLpQuery, VoxQuery, BandQuery, ModeQuery, FrequencyQuery})
         reads.Asked(query);
-    SavedRadioValues saved{unset, unset, unset, unset, unset, unset};
+    RadioFindings saved;
+    static_cast<SavedRadioValues &>(saved) = {unset, unset, unset, unset, unset, unset};
     TxMeter meter;
     meter.Open();
     QString pending;
