@@ -13,6 +13,7 @@
 #include "support/TrainingRun.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -499,8 +501,13 @@ void StoppingTest::linkLostDuringTheSetUpNamesWhatToSetBack()
     QVERIFY(run.connectAndForget());
     WhenLogShows(run.form(), step, [&] {
         run.w.radio.dropClient();
-        // Seen before the run's next line, which would count as a change of its own.
-        QVERIFY(QTest::qWaitFor([&] { return !run.form()->Client1.Connected(); }, 30000));
+        // Seen before the run's next line, which would count as a change of its own. The
+        // window's thread waits without turning its loop, so the run's next step cannot
+        // go out first however late a loaded machine lets the link's thread see the close.
+        const QDeadlineTimer limit(30000);
+        while (!run.form()->Client1.WasLost() && !limit.hasExpired())
+            QThread::msleep(1);
+        QVERIFY(run.form()->Client1.WasLost());
     });
     run.form()->TuneBtnClick(run.form()->Controls().TuneBtn);
     QVERIFY(waitForRunEnd(run.form()));
