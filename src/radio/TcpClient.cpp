@@ -14,12 +14,30 @@ TcpClient::TcpClient(QObject *parent) : QObject(parent), m_worker(new LinkWorker
     m_thread.setObjectName(QStringLiteral("radio link"));
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_worker, &LinkWorker::opened, this, &TcpClient::opened);
-    connect(m_worker, &LinkWorker::openFailed, this, &TcpClient::openFailed);
-    connect(m_worker, &LinkWorker::lost, this, &TcpClient::noticeClosed);
-    connect(m_worker, &LinkWorker::keyedChanged, this, &TcpClient::keyedChanged);
-    connect(m_worker, &LinkWorker::inputDropped, this, &TcpClient::inputDropped);
-    connect(m_worker, &LinkWorker::transmitCut, this, &TcpClient::transmitCut);
+    connect(
+        &m_thread, &QThread::finished, this, [] { ThreadEnds(); }, Qt::DirectConnection);
+    // The worker's signals come in its own thread and are passed on in this one through
+    // RunInThreadOf, which declares the hand-off to ThreadSanitizer: a queued signal's
+    // arguments would be copied inside Qt, out of the sanitizer's sight. In order, as
+    // queued signals would be.
+    const auto passOn = [this](auto handler) {
+        return [this, handler](const auto &...args) {
+            RunInThreadOf(
+                this, [this, handler, args...] { (this->*handler)(args...); },
+                Qt::QueuedConnection);
+        };
+    };
+    connect(m_worker, &LinkWorker::opened, this, passOn(&TcpClient::opened), Qt::DirectConnection);
+    connect(m_worker, &LinkWorker::openFailed, this, passOn(&TcpClient::openFailed),
+            Qt::DirectConnection);
+    connect(m_worker, &LinkWorker::lost, this, passOn(&TcpClient::noticeClosed),
+            Qt::DirectConnection);
+    connect(m_worker, &LinkWorker::keyedChanged, this, passOn(&TcpClient::keyedChanged),
+            Qt::DirectConnection);
+    connect(m_worker, &LinkWorker::inputDropped, this, passOn(&TcpClient::inputDropped),
+            Qt::DirectConnection);
+    connect(m_worker, &LinkWorker::transmitCut, this, passOn(&TcpClient::transmitCut),
+            Qt::DirectConnection);
     // The transmit guard's deadline is a precise timer in the link's thread.
     connect(&m_thread, &QThread::started, m_worker,
             [worker = m_worker] { KeepTimersAwakeUnderWine(worker); });
@@ -33,6 +51,8 @@ TcpClient::~TcpClient()
     RunInThreadOf(
         m_worker, [worker = m_worker] { worker->Shutdown(); }, Qt::QueuedConnection);
     m_thread.wait();
+    // What the link's thread posted here and this object never took is deleted here.
+    ThreadEnded();
 }
 
 namespace {

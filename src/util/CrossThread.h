@@ -50,3 +50,20 @@ template <typename Work> bool RunInThreadOf(QObject *target, Work &&work, Qt::Co
     return QMetaObject::invokeMethod(target, std::forward<Work>(work), type);
 #endif
 }
+
+// A thread's end, for the same reason: QThread::wait() waits on a futex inside Qt. The
+// thread calls ThreadEnds() last (from QThread::finished, connected directly); the waiting
+// thread calls ThreadEnded() once wait() has returned, and may then touch what it left.
+inline void ThreadEnds()
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(&crossthread::HandOff);
+#endif
+}
+
+inline void ThreadEnded()
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(&crossthread::HandOff);
+#endif
+}
