@@ -1,5 +1,7 @@
 #include "info/ScreenFit.h"
 
+#include <QGridLayout>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -101,6 +103,23 @@ void FitIntoScreen(QWidget *window)
     client.translate(dx, dy);
     if (client != window->geometry())
         window->setGeometry(client);
+}
+
+void TightenLayouts(QWidget *area, int gap)
+{
+    // The area's own layout is among its children, and so is every layout nested in it.
+    const QList<QLayout *> layouts = area->findChildren<QLayout *>();
+    for (QLayout *layout : layouts) {
+        const QMargins m = layout->contentsMargins();
+        layout->setContentsMargins(std::min(m.left(), gap), std::min(m.top(), gap),
+                                   std::min(m.right(), gap), std::min(m.bottom(), gap));
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            grid->setHorizontalSpacing(std::min(grid->horizontalSpacing(), gap));
+            grid->setVerticalSpacing(std::min(grid->verticalSpacing(), gap));
+        } else {
+            layout->setSpacing(std::min(layout->spacing(), gap));
+        }
+    }
 }
 
 void CentreOnScreen(QWidget *window)

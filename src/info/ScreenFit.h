@@ -14,6 +14,10 @@ QSize RoomOnScreen(const QWidget *window);
 // and moves it, frame included, inside the available area.
 void FitIntoScreen(QWidget *window);
 
+// Brings the controls in `area` closer together: every layout in it gets margins and spacing
+// of at most `gap` pixels. For a screen too low for them at the style's spacing.
+void TightenLayouts(QWidget *area, int gap);
+
 // Centres `window`, frame included, on the available area of its screen. Before the window
 // is first shown the frame is known on Windows (from when the native window exists, which
 // this makes sure of) but not on X11, where the client area is centred.
