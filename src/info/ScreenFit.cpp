@@ -166,10 +166,20 @@ void MoveBeside(QWidget *window, const QWidget *owner, const QRect &keepClear)
     if (!screen)
         return;
     const QMargins frame = window->windowHandle() ? FrameOf(window) : FrameOf(owner);
-    const QRect outer =
-        PlaceBeside(screen->availableGeometry(), owner->frameGeometry(), keepClear,
-                    window->size().grownBy(frame),
-                    window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(frame));
+    const auto place = [&] {
+        return PlaceBeside(
+            screen->availableGeometry(), owner->frameGeometry(), keepClear,
+            window->size().grownBy(frame),
+            window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(frame));
+    };
+    QRect outer = place();
+    // Nowhere clear of `keepClear` for the window at its least (the owner fills a small
+    // screen): its controls close up, which may let it fit in what room there is.
+    if (outer.intersects(keepClear) && window->layout()) {
+        TightenLayouts(window);
+        window->layout()->activate();
+        outer = place();
+    }
     window->setGeometry(outer.marginsRemoved(frame));
 }
 

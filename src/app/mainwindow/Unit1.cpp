@@ -191,13 +191,13 @@ void TForm1::FitIntoScreen()
         return (minimumSizeHint() - RoomOnScreen(this)).expandedTo(QSize(0, 0));
     };
     // The log has given up its room already. On too low a screen (1366 × 768 at 200 %) the
-    // run display's controls come closer together (3 pixels), and only those: the settings
-    // and bands keep their height, the room the report window has over this window where
-    // the screen has no other. What is still lacking, the controls make up by scrolling, up
-    // and down first, with room kept for that scroll bar.
+    // run display's controls come closer together, and only those: the settings and bands
+    // keep their height, the room the report window has over this window where the screen
+    // has no other. What is still lacking, the controls make up by scrolling, up and down
+    // first, with room kept for that scroll bar.
     QSize lacking = lackingFor(least);
     if (lacking.height() > 0) {
-        TightenLayouts(Panel3, 3);
+        TightenLayouts(Panel3);
         least = ContentScroll->widget()->minimumSizeHint();
         lacking = lackingFor(least);
     }
