@@ -8,6 +8,7 @@
 #include "info/ScreenFit.h"
 #include "support/FileDialogTyper.h"
 #include "support/Fixture.h"
+#include "support/LayoutFaults.h"
 #include "support/SwrReports.h"
 #include "training/BandPlan.h"
 #include "training/ReportCsv.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -67,6 +69,7 @@ private slots:
     void placeBeside_data();
     void placeBeside();
     void opensClearOfTheRunDisplay();
+    void closesUpWhereTheRoomIsLow();
     void assistiveToolsReadTheTable();
     void saveReportThroughTheFileDialog();
     void saveReportFailureIsReported();
@@ -421,6 +424,35 @@ void TestReportWindow::opensClearOfTheRunDisplay()
     form.move(movedClear.topLeft());
     form.ShowBeside(&owner, movedClear, true);
     QVERIFY(!form.frameGeometry().intersects(movedClear));
+}
+
+void TestReportWindow::closesUpWhereTheRoomIsLow()
+{
+    // The main window fills the screen, as on a small one at a large scale, and the room
+    // above its run display is a little lower than the report at its least.
+    QWidget owner;
+    const QRect screen = owner.screen()->availableGeometry();
+    owner.setGeometry(screen);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    TReportForm form(&owner);
+    form.ShowReport(SmallSwrReport());
+    const int frameHeight = owner.frameGeometry().height() - owner.height();
+    const int least = form.minimumSizeHint().height() + frameHeight;
+    const QRect keepClear(screen.left(), screen.top() + least - 10, screen.width(),
+                          screen.height() - least + 10);
+
+    form.ShowBeside(&owner, keepClear, false);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Its controls closer together, it fits there: nothing of the run display is covered,
+    // and nothing of the report is squeezed or cut off.
+    QVERIFY2(!form.frameGeometry().intersects(keepClear),
+             qPrintable(QStringLiteral("%1 high at (%2, %3)")
+                            .arg(form.frameGeometry().height())
+                            .arg(form.frameGeometry().x())
+                            .arg(form.frameGeometry().y())));
+    const QStringList faults = LayoutFaults(&form);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void TestReportWindow::assistiveToolsReadTheTable()

@@ -166,7 +166,7 @@ void ScreenFitTest::runningWindow()
     TForm1 &form = windows.form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QStringList atRest = LayoutFaults(&form);
+    const QStringList atRest = LayoutFaults(&form);
 
     QStringList running;
     QString shown;
@@ -183,24 +183,10 @@ void ScreenFitTest::runningWindow()
           qPrintable(describe(form.frameGeometry())));
     QVERIFY(ended);
     QVERIFY2(!shown.isEmpty(), "the run never reached its second stop");
-    // Where the screen is lower than the controls at their least (1366 × 768 at 200 %),
-    // they scroll up and down, and only so.
-    const QWidget *content = form.ContentScroll->widget();
-    const QString scrolls = QStringLiteral("ContentScroll shows a vertical scroll bar");
-    const bool tooLow =
-        content->minimumSizeHint().height() > form.ContentScroll->viewport()->height();
-    if (tooLow) {
-        qInfo("controls %d high at least, in a view of %d: they scroll",
-              content->minimumSizeHint().height(), form.ContentScroll->viewport()->height());
-        atRest.removeAll(scrolls);
-        running.removeAll(scrolls);
-    }
     QVERIFY2(atRest.isEmpty(), qPrintable(atRest.join(QStringLiteral("; "))));
     QVERIFY2(running.isEmpty(), qPrintable(running.join(QStringLiteral("; "))));
     // And once the run has ended.
-    QStringList afterwards = LayoutFaults(&form);
-    if (tooLow)
-        afterwards.removeAll(scrolls);
+    const QStringList afterwards = LayoutFaults(&form);
     QVERIFY2(afterwards.isEmpty(), qPrintable(afterwards.join(QStringLiteral("; "))));
 }
 

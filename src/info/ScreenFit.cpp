@@ -1,5 +1,7 @@
 #include "info/ScreenFit.h"
 
+#include <QGridLayout>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -103,6 +105,23 @@ void FitIntoScreen(QWidget *window)
         window->setGeometry(client);
 }
 
+void TightenLayouts(QWidget *area, int gap)
+{
+    // The area's own layout is among its children, and so is every layout nested in it.
+    const QList<QLayout *> layouts = area->findChildren<QLayout *>();
+    for (QLayout *layout : layouts) {
+        const QMargins m = layout->contentsMargins();
+        layout->setContentsMargins(std::min(m.left(), gap), std::min(m.top(), gap),
+                                   std::min(m.right(), gap), std::min(m.bottom(), gap));
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            grid->setHorizontalSpacing(std::min(grid->horizontalSpacing(), gap));
+            grid->setVerticalSpacing(std::min(grid->verticalSpacing(), gap));
+        } else {
+            layout->setSpacing(std::min(layout->spacing(), gap));
+        }
+    }
+}
+
 void CentreOnScreen(QWidget *window)
 {
     window->winId();
@@ -147,10 +166,20 @@ void MoveBeside(QWidget *window, const QWidget *owner, const QRect &keepClear)
     if (!screen)
         return;
     const QMargins frame = window->windowHandle() ? FrameOf(window) : FrameOf(owner);
-    const QRect outer =
-        PlaceBeside(screen->availableGeometry(), owner->frameGeometry(), keepClear,
-                    window->size().grownBy(frame),
-                    window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(frame));
+    const auto place = [&] {
+        return PlaceBeside(
+            screen->availableGeometry(), owner->frameGeometry(), keepClear,
+            window->size().grownBy(frame),
+            window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(frame));
+    };
+    QRect outer = place();
+    // Nowhere clear of `keepClear` for the window at its least (the owner fills a small
+    // screen): its controls close up, which may let it fit in what room there is.
+    if (outer.intersects(keepClear) && window->layout()) {
+        TightenLayouts(window);
+        window->layout()->activate();
+        outer = place();
+    }
     window->setGeometry(outer.marginsRemoved(frame));
 }
 
