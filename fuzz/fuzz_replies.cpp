@@ -111,8 +111,8 @@ void LinkInput(const std::uint8_t *data, std::size_t size)
     for (const QString &query :
          {KeyerSpeedQuery, TuneLpQuery, VoxQuery, BandQuery, ModeQuery, FrequencyQuery})
         reads.Asked(query);
+    // As a run starts: no original known, which the reads tell by an empty value.
     RadioFindings saved;
-    static_cast<SavedRadioValues &>(saved) = {unset, unset, unset, unset, unset, unset};
     TxMeter meter;
     meter.Open();
     QString pending;
@@ -124,7 +124,7 @@ void LinkInput(const std::uint8_t *data, std::size_t size)
         Require(pending.size() <= MaxPendingReply);
         bool answered = false;
         reads.Take(frames, KeyerSpeedQuery, saved, answered);
-        RequireRestorable(saved, unset);
+        RequireRestorable(saved, QString());
         return frames;
     };
 
@@ -146,10 +146,12 @@ void LinkInput(const std::uint8_t *data, std::size_t size)
         junk = read;
     }
     take();
+    // The first answer read is the original; a later one never replaces it.
+    const QString earlier = saved.OldKeyerSpeed;
     junk.replace(';', "");
     input.Keep(junk + "KS020;");
     Require(AnswerFor(take(), KeyerSpeedQuery) == QLatin1String("KS020;"));
-    Require(saved.OldKeyerSpeed == QLatin1String("20"));
+    Require(saved.OldKeyerSpeed == (earlier.isEmpty() ? QStringLiteral("20") : earlier));
 }
 
 } // namespace
