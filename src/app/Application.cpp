@@ -7,10 +7,12 @@
 #include "info/AppVersion.h"
 #include "info/Help.h"
 #include "info/ReleaseNotes.h"
+#include "util/FirstFrame.h"
 #include "util/UserState.h"
 
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSettings>
 #include <QThread>
 
@@ -33,6 +35,13 @@ bool QuillmereApplication::notify(QObject *receiver, QEvent *event)
     if (event->type() == QEvent::KeyPress && QThread::currentThread() == thread() && m_keyLook &&
         m_keyLook(static_cast<QKeyEvent *>(event)))
         return true;
+    if (event->type() == QEvent::Expose) {
+        const QPointer<QObject> window(receiver);
+        const bool handled = QApplication::notify(receiver, event);
+        if (window)
+            NoteFirstFrame(window, event);
+        return handled;
+    }
     return QApplication::notify(receiver, event);
 }
 
