@@ -5,9 +5,12 @@
 // the time from just before it was started to that frame. The programs take turns, run by
 // run, so a load on the machine falls on all of them alike; a first round of each is not
 // counted (it fills the disk cache and leaves the program's files as a second start finds
-// them). Each starts in a scratch home of its own, without a session bus.
+// them). They start in a scratch home without a session bus, where the last run's report
+// is that of a whole training of all eleven bands, as the program finds it after one.
 //
 //     bench_firstwindow [runs, 20 unless given]
+
+#include "training/ReportFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -208,6 +211,17 @@ int main(int argc, char *argv[])
         "QUILLMERE_PRINT_FIRST_FRAME=1",
         std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
     };
+
+    SwrReport report = SwrReport::Planned({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 20);
+    for (int k = 0; k < report.stops.size(); ++k)
+        report.Record(k, StopReadings{12, 13 + k % 20, 11 + k % 9, 200, 0}, ScaleForCarrier(30),
+                      StopResult::NotReached);
+    const QString reportPath =
+        QString::fromStdString(home + "/config/Quillmere/LastSwrReport.json");
+    if (!SaveSwrReport(reportPath, report)) {
+        std::fprintf(stderr, "bench_firstwindow: the report file could not be written\n");
+        return 1;
+    }
 
     struct RemoveScratch
     {
