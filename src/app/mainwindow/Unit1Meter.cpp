@@ -23,6 +23,8 @@ TReportForm *TForm1::ReportWindow()
     if (!ReportForm) {
         ReportForm = new TReportForm(this);
         connect(ReportForm, &TReportForm::retrainRequested, this, &TForm1::TrainUnmatchedClick);
+        if (ReportWindowMade)
+            ReportWindowMade(*ReportForm);
         ShowRetrainAllowed();
     }
     return ReportForm;
