@@ -234,6 +234,8 @@ private:
     void Ask(const QString &question) override;
     void CancelQuestion() override;
     void ReportChanged(const SwrReport &report) override;
+    void ReportRefreshTimer();
+    static constexpr int kReportRefreshMs = 100;
     void LinkFailed() override;
     void RunEnded(StopReason reason) override;
 
@@ -251,6 +253,8 @@ private:
     TrainingSession m_run;
     bool m_shown = false;
     bool m_menuIconsSet = false;
+    QTimer m_reportRefresh;      // the report window was last redrawn less than this ago
+    bool m_reportBehind = false; // and the report has changed since
     bool m_logKeysAttached = true;
     bool m_settingsRead = false; // the settings file was read (or created) at show
     QDeadlineTimer m_runEnds;    // when the run's last pause ends, as last estimated
