@@ -2,6 +2,8 @@
 
 #include "training/ReportFile.h"
 
+#include <algorithm>
+
 ReportWriter::ReportWriter(QObject *parent)
     : QObject(parent), m_thread([this] { WriteWhileAsked(); })
 {
@@ -21,7 +23,12 @@ void ReportWriter::Save(const QString &path, const SwrReport &report)
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_waiting.emplace(path, report);
+        const auto same = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                       [&path](const auto &entry) { return entry.first == path; });
+        if (same != m_waiting.end())
+            same->second = report;
+        else
+            m_waiting.append({path, report});
     }
     m_changed.notify_all();
 }
@@ -30,7 +37,7 @@ void ReportWriter::Finish()
 {
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_waiting && !m_writing; });
+        m_changed.wait(lock, [this] { return m_waiting.isEmpty() && !m_writing; });
     }
     TellFailures();
 }
@@ -40,10 +47,10 @@ void ReportWriter::WriteWhileAsked()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         // What is waiting is written before the end, so the last report reaches the disk.
-        m_changed.wait(lock, [this] { return m_waiting || m_ending; });
-        if (!m_waiting)
+        m_changed.wait(lock, [this] { return !m_waiting.isEmpty() || m_ending; });
+        if (m_waiting.isEmpty())
             return;
-        const auto [path, report] = *std::exchange(m_waiting, std::nullopt);
+        const auto [path, report] = m_waiting.takeFirst();
         m_writing = true;
         lock.unlock();
         QString error;

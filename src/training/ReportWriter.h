@@ -2,19 +2,20 @@
 
 #include "training/SwrReport.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <condition_variable>
 #include <mutex>
-#include <optional>
 #include <thread>
+#include <utility>
 
 // Keeps the run's report on disk (SaveSwrReport) from a thread of its own, so a disk that
 // takes its time over a file (a safe save waits for the data to reach it) never holds up a
-// run's next step. Only the newest report handed over is written: a newer one holds all an
-// older one waiting would have said.
+// run's next step. Of the reports handed over for one path, only the newest still waiting is
+// written: it holds all an older one would have said.
 class ReportWriter : public QObject
 {
     Q_OBJECT
@@ -38,7 +39,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::optional<std::pair<QString, SwrReport>> m_waiting;
+    QList<std::pair<QString, SwrReport>> m_waiting; // one a path, in the order handed over
     bool m_writing = false;
     bool m_ending = false;
     QStringList m_failures;
