@@ -8,7 +8,7 @@
 // them). They start in a scratch home without a session bus, where the last run's report
 // is that of a whole training of all eleven bands, as the program finds it after one.
 //
-//     bench_firstwindow [runs, 20 unless given]
+//     bench_firstwindow [runs, 20 unless given] [another build of quillmere, to compare]
 
 #include "training/ReportFile.h"
 
@@ -234,6 +234,10 @@ int main(int argc, char *argv[])
         {"quillmere test", {QUILLMERE_PROGRAM, "test"}, {}},
         {"quillmere (disclaimer)", {QUILLMERE_PROGRAM}, {}},
     };
+    if (argc > 2) {
+        programs.push_back({"other test", {argv[2], "test"}, {}});
+        programs.push_back({"other (disclaimer)", {argv[2]}, {}});
+    }
     for (int k = -1; k < runs; ++k) {
         for (Program &program : programs) {
             const double ms = startUp(program, environment);
