@@ -5,7 +5,8 @@
 // file. The run goes through the window drawn offscreen, as the operator starts it; the
 // pauses it asked for are counted as it takes them, so the floor and the run come from the
 // same program run. A second row runs without the report's file, to show that file's
-// share.
+// share, and a third with the report's window open beside the main window (as a run
+// after the first finds it), which follows the run stop by stop.
 //
 //     bench_dryrun [runs, 3 unless given]
 
@@ -49,8 +50,16 @@ struct Measured
     int stops = 0;
 };
 
-Measured dryRun(bool writeReport)
+enum class Report
 {
+    Saved,
+    NotSaved,
+    SavedAndShown,
+};
+
+Measured dryRun(Report report)
+{
+    const bool writeReport = report != Report::NotSaved;
     Measured result;
     TForm1 form;
     form.Training().ReportPath =
@@ -63,6 +72,8 @@ Measured dryRun(bool writeReport)
     form.Controls().CWspeed->setText(QStringLiteral("24"));
     for (int n = 1; n <= BandCount; ++n)
         form.CheckBox(n)->setChecked(true);
+    if (report == Report::SavedAndShown)
+        form.SwrReport1Click();
 
     // A dry run waits a thousandth of each pause, in whole milliseconds.
     SetDelayObserverForTests([&](int ms) {
@@ -112,18 +123,28 @@ int main(int argc, char *argv[])
                 "wall ms", "wall /", "CPU ms", "CPU ms");
     std::printf("%-22s %6s %7s %10s %9s %8s %12s %10s\n", "", "", "", "", "", "floor", "",
                 "per stop");
-    for (const bool writeReport : {true, false}) {
+    const auto name = [](Report report) {
+        switch (report) {
+        case Report::Saved:
+            return "saved after each stop";
+        case Report::NotSaved:
+            return "not saved";
+        case Report::SavedAndShown:
+            return "saved, window open";
+        }
+        return "";
+    };
+    for (const Report report : {Report::Saved, Report::NotSaved, Report::SavedAndShown}) {
         std::vector<double> wall, cpu;
         Measured last;
         for (int k = 0; k < runs; ++k) {
-            last = dryRun(writeReport);
+            last = dryRun(report);
             wall.push_back(last.wallMs);
             cpu.push_back(last.cpuMs);
         }
         const double w = median(wall), c = median(cpu);
-        std::printf("%-22s %6d %7d %10.0f %9.0f %8.2f %12.0f %10.2f\n",
-                    writeReport ? "saved after each stop" : "not saved", last.stops, last.pauses,
-                    last.pauseMs, w, last.pauseMs > 0 ? w / last.pauseMs : 0.0, c,
+        std::printf("%-22s %6d %7d %10.0f %9.0f %8.2f %12.0f %10.2f\n", name(report), last.stops,
+                    last.pauses, last.pauseMs, w, last.pauseMs > 0 ? w / last.pauseMs : 0.0, c,
                     last.stops > 0 ? c / last.stops : 0.0);
         std::fflush(stdout);
     }

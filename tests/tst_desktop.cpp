@@ -115,6 +115,7 @@ private slots:
     void spinFieldsAndProgressReportValues();
     void connectionLightHasWords();
     void menuKeys();
+    void buttonIconsComeWithoutMovingAnything();
     void helpOptionPrintsUsage();
     void unknownArgumentsAreRefusedWithoutADisplay_data();
     void unknownArgumentsAreRefusedWithoutADisplay();
@@ -405,6 +406,34 @@ void DesktopTest::menuKeys()
     QCOMPARE(closing.count(), 1);
     QVERIFY(form.Terminated());
     QVERIFY(!form.isVisible());
+}
+
+void DesktopTest::buttonIconsComeWithoutMovingAnything()
+{
+    const auto drawn = [](const QIcon &icon) {
+        const QImage image = icon.pixmap(16, 16).toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    return true;
+            }
+        }
+        return false;
+    };
+    DialogRecorder dialogs;
+    TForm1 form;
+    const QList<QPushButton *> buttons{form.Controls().TuneBtn, form.Controls().ManualTuneBtn,
+                                       form.Controls().StopBtn};
+    QList<QSize> sizes;
+    for (QPushButton *button : buttons)
+        sizes.append(button->sizeHint());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Looked up once the window has been drawn, in the room kept for them.
+    for (int k = 0; k < buttons.size(); ++k) {
+        QTRY_VERIFY2(drawn(buttons[k]->icon()), qPrintable(buttons[k]->objectName()));
+        QCOMPARE(buttons[k]->sizeHint(), sizes[k]);
+    }
 }
 
 void DesktopTest::helpOptionPrintsUsage()

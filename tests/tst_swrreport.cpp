@@ -6,12 +6,14 @@
 #include "training/BandPlan.h"
 #include "training/ReportCsv.h"
 #include "training/ReportFile.h"
+#include "training/ReportWriter.h"
 #include "training/SwrReport.h"
 #include "training/SwrThreshold.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +42,7 @@ private slots:
     void plannedRecordedAndRetrained();
     void csvHasDotsInAGermanLocale();
     void fileRoundTrip();
+    void writerKeepsTheNewestAndTellsFailures();
     void filesNotLoaded_data();
     void filesNotLoaded();
     void threshold_data();
@@ -168,6 +171,35 @@ void TestSwrReport::fileRoundTrip()
     QVERIFY(SaveSwrReport(path, full));
     QVERIFY(ReadBytes(path).size() < MaxReportFileSize / 2);
     QVERIFY(LoadSwrReport(path).loaded);
+}
+
+void TestSwrReport::writerKeepsTheNewestAndTellsFailures()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LastSwrReport.json"));
+    // A regular file where the report's folder should be: that save cannot succeed.
+    const QString blocked = dir.filePath(QStringLiteral("blocker/LastSwrReport.json"));
+    QVERIFY(WriteBytes(dir.filePath(QStringLiteral("blocker")), "not a folder"));
+
+    ReportWriter writer;
+    QSignalSpy failed(&writer, &ReportWriter::failed);
+    SwrReport report = SmallSwrReport();
+    for (int k = 0; k < report.stops.size(); ++k) {
+        report.Record(k, Readings(3, 15 + k, 15, 30), PowerScale::Watts, false);
+        writer.Save(path, report);
+    }
+    writer.Save(blocked, report);
+    writer.Finish();
+    // Told from Finish itself, once, naming the path; the run's thread does not wait for the
+    // event loop to hear of it.
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(failed.at(0).at(0).toString().contains(QDir::toNativeSeparators(blocked)));
+    // Whatever was dropped on the way, the file holds the last report handed over for it.
+    const SwrReportLoad load = LoadSwrReport(path);
+    QVERIFY2(load.loaded, qPrintable(load.problem));
+    QCOMPARE(load.report.stops.last().lastSwrTenths, report.stops.last().lastSwrTenths);
+    QCoreApplication::processEvents();
+    QCOMPARE(failed.count(), 1);
 }
 
 void TestSwrReport::filesNotLoaded_data()

@@ -7,10 +7,12 @@
 #include "info/AppVersion.h"
 #include "info/Help.h"
 #include "info/ReleaseNotes.h"
+#include "util/FirstFrame.h"
 #include "util/UserState.h"
 
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSettings>
 #include <QThread>
 
@@ -33,6 +35,13 @@ bool QuillmereApplication::notify(QObject *receiver, QEvent *event)
     if (event->type() == QEvent::KeyPress && QThread::currentThread() == thread() && m_keyLook &&
         m_keyLook(static_cast<QKeyEvent *>(event)))
         return true;
+    if (event->type() == QEvent::Expose) {
+        const QPointer<QObject> window(receiver);
+        const bool handled = QApplication::notify(receiver, event);
+        if (window)
+            NoteFirstFrame(window, event);
+        return handled;
+    }
     return QApplication::notify(receiver, event);
 }
 
@@ -74,12 +83,21 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
     SetApplicationIdentity();
 
     TForm1 form;
-    TAboutForm about(&form);
-    AboutForm = &about;
-    THelpForm help(&form);
-    HelpForm = &help;
-    TReleaseNotesForm releaseNotes(&form);
-    ReleaseNotesForm = &releaseNotes;
+    // The menu's information windows are made when one is first asked for: the first
+    // window does not wait for them.
+    std::unique_ptr<TAboutForm> about;
+    std::unique_ptr<THelpForm> help;
+    std::unique_ptr<TReleaseNotesForm> releaseNotes;
+    form.MakeInfoWindows = [&] {
+        about = std::make_unique<TAboutForm>(&form);
+        AboutForm = about.get();
+        about->SetVersionTexts();
+        help = std::make_unique<THelpForm>(&form);
+        HelpForm = help.get();
+        help->LoadHelpDocument();
+        releaseNotes = std::make_unique<TReleaseNotesForm>(&form);
+        ReleaseNotesForm = releaseNotes.get();
+    };
 
     // Installed before the window is shown: a signal during the disclaimer must end the
     // program too.
@@ -95,18 +113,21 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
     // Kept when the window closes the normal way (not when the disclaimer is declined).
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &form,
                      [&form, &windowState] { SaveWindowPlacement(form, *windowState); });
-    // The report window keeps its own, whenever it is closed and when the program ends.
-    TReportForm *report = form.ReportWindow();
-    if (RestoreWindowPlacement(*report, *windowState, QStringLiteral("ReportWindow")))
-        report->SetPlaced();
-    const auto keepReportPlacement = [report, &windowState] {
-        SaveWindowPlacement(*report, *windowState, QStringLiteral("ReportWindow"));
+    // The report window, made when first needed, keeps its own place, whenever it is closed
+    // and when the program ends.
+    form.ReportWindowMade = [&windowState](TReportForm &report) {
+        if (RestoreWindowPlacement(report, *windowState, QStringLiteral("ReportWindow")))
+            report.SetPlaced();
+        const auto keepReportPlacement = [&report, &windowState] {
+            SaveWindowPlacement(report, *windowState, QStringLiteral("ReportWindow"));
+        };
+        QObject::connect(&report, &QDialog::finished, &report, keepReportPlacement);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &report,
+                         [&report, keepReportPlacement] {
+                             if (report.isVisible())
+                                 keepReportPlacement();
+                         });
     };
-    QObject::connect(report, &QDialog::finished, report, keepReportPlacement);
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, report, [report, keepReportPlacement] {
-        if (report->isVisible())
-            keepReportPlacement();
-    });
 
     int result = 0;
     form.show();
@@ -114,6 +135,8 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
     // being shown.
     if (!form.Terminated())
         result = QApplication::exec();
+    form.ReportWindowMade = {};
+    form.MakeInfoWindows = {};
     AboutForm = nullptr;
     HelpForm = nullptr;
     ReleaseNotesForm = nullptr;

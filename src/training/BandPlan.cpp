@@ -1,5 +1,7 @@
 #include "training/BandPlan.h"
 
+#include <array>
+
 // clang-format off
 const std::array<Tvalues, BandCount> frequency = {{
     {  1805000,  1995000,  10000, 20, "160m" },
@@ -53,11 +55,11 @@ void FormatStrings(QString &xmtStr, QString &xmt2Str, qint32 &currentFreq, int i
     }
 }
 
-QList<qint32> BandStops(int i)
+namespace {
+
+QList<qint32> ComputeBandStops(int i)
 {
     QList<qint32> stops;
-    if (i < 1 || i > BandCount)
-        return stops;
     const Tvalues &row = frequency[std::size_t(i - 1)];
     QString xmtStr;
     QString xmt2Str;
@@ -70,4 +72,20 @@ QList<qint32> BandStops(int i)
         count += 1;
     }
     return stops;
+}
+
+} // namespace
+
+QList<qint32> BandStops(int i)
+{
+    if (i < 1 || i > BandCount)
+        return {};
+    // The report's plot asks for them for every mark and tick it draws: worked out once.
+    static const std::array<QList<qint32>, BandCount> all = [] {
+        std::array<QList<qint32>, BandCount> stops;
+        for (int band = 1; band <= BandCount; ++band)
+            stops[std::size_t(band - 1)] = ComputeBandStops(band);
+        return stops;
+    }();
+    return all[std::size_t(i - 1)];
 }

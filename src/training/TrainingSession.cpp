@@ -35,6 +35,10 @@ TrainingSession::TrainingSession(TcpClient &link, RunDisplay &display, QObject *
     connect(&m_watching, &QTimer::timeout, this, &TrainingSession::WatchingTimer);
     connect(&m_stopWatching, &QTimer::timeout, this, &TrainingSession::WatchingTimer);
     connect(&m_meterWatch, &QTimer::timeout, this, &TrainingSession::MeterWatchTimer);
+    connect(&m_reportWriter, &ReportWriter::failed, this, [this](const QString &error) {
+        m_display.LogAppendLine(QStringLiteral("  The SWR report was not saved: ") + error,
+                                LogColor::Notice);
+    });
 }
 
 TrainingSession::~TrainingSession()
@@ -371,6 +375,8 @@ void TrainingSession::EndRun()
     m_phase = Phase::Ended;
     // A carrier the link or a close ended still has its readings.
     CarrierEnded(StopResult::Stopped);
+    // The run is over once its report is on disk, or said not to be.
+    m_reportWriter.Finish();
     StopWatchingTimer();
     m_refusals.Clear();
     m_holdQueries.clear();

@@ -4,6 +4,7 @@
 #include "radio/TxMeter.h"
 #include "training/BandSteps.h"
 #include "training/Refusals.h"
+#include "training/ReportWriter.h"
 #include "training/RunDisplay.h"
 #include "training/RunState.h"
 #include "training/SwrReport.h"
@@ -205,6 +206,7 @@ private:
     TxMeter m_meter;
     int m_meterStop = -1;
     bool m_reportUnsaved = false;
+    ReportWriter m_reportWriter;
 
     RefusalWatch m_refusals;
     BandStep m_watchedStep;        // the row whose line the refusal watch is on

@@ -5,7 +5,6 @@
 
 #include "radio/TcpClient.h"
 #include "training/Delay.h"
-#include "training/ReportFile.h"
 
 void TrainingSession::OpenMeter(int stopIndex)
 {
@@ -57,10 +56,8 @@ void TrainingSession::SavePendingReport()
     if (!m_reportUnsaved)
         return;
     m_reportUnsaved = false;
-    QString error;
-    if (!SaveSwrReport(ReportPath, LastReport, &error))
-        m_display.LogAppendLine(QStringLiteral("  The SWR report was not saved: ") + error,
-                                LogColor::Notice);
+    // Written from a thread of its own: the next step does not wait for the disk.
+    m_reportWriter.Save(ReportPath, LastReport);
     m_display.ReportChanged(LastReport);
 }
 

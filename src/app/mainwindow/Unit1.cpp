@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/widgets/Accessibility.h"
+#include "app/widgets/AfterFirstFrame.h"
 #include "app/widgets/Dialogs.h"
 #include "app/widgets/Shape.h"
 #include "app/widgets/SpinEdit.h"
@@ -19,7 +20,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -105,14 +108,16 @@ TForm1::~TForm1()
         app->SetFirstLookAtKeys({});
 }
 
-// What the form file cannot say: icons from the style, the parts of the progress track,
-// the log's first line and tab stop, and the handlers.
+// What the form file cannot say: the buttons' room for their icons, the parts of the progress
+// track, the log's first line and tab stop, and the handlers.
 void TForm1::setUpWindow()
 {
-    TuneBtn->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-start"),
-                                      style()->standardIcon(QStyle::SP_MediaPlay)));
-    ManualTuneBtn->setIcon(QIcon::fromTheme(QStringLiteral("media-skip-forward"),
-                                            style()->standardIcon(QStyle::SP_MediaSkipForward)));
+    // The buttons' icons come once the window is on the screen (SetButtonIcons): their
+    // place is kept meanwhile, so nothing moves when they arrive.
+    QPixmap blank(1, 1);
+    blank.fill(Qt::transparent);
+    for (QPushButton *button : {TuneBtn, ManualTuneBtn, StopBtn})
+        button->setIcon(QIcon(blank));
     ProgressBar = ProgressBarBkg->Fill();
     ProgressBarLabel = ProgressBarBkg->Label();
 
@@ -127,8 +132,6 @@ void TForm1::setUpWindow()
     }
 
     // A visible way to stop, for the mouse and the keyboard alike.
-    StopBtn->setIcon(QIcon::fromTheme(QStringLiteral("process-stop"),
-                                      style()->standardIcon(QStyle::SP_BrowserStop)));
     connect(StopBtn, &QPushButton::clicked, this,
             [this] { TerminateProc(StopReason::StopButton); });
     keepPlaceWhenHidden(StopBtn);
@@ -160,6 +163,10 @@ void TForm1::setUpWindow()
     for (QPushButton *button : {ConnectBtn, TuneBtn, ManualTuneBtn, StopBtn})
         button->setAutoDefault(true);
 
+    // The menus' icons are looked up in the desktop's theme, file by file, only when a menu
+    // first opens: the window does not wait for them.
+    for (QMenu *menu : {File1, Help2})
+        connect(menu, &QMenu::aboutToShow, this, &TForm1::SetMenuIcons);
     connect(SaveLog1, &QAction::triggered, this, &TForm1::SaveLog1Click);
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(Help1, &QAction::triggered, this, &TForm1::Help1Click);
@@ -266,6 +273,7 @@ void TForm1::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        AfterFirstFrame(this, [this] { SetButtonIcons(); });
         FormShow();
     }
 }

@@ -16,6 +16,7 @@
 #include <QTextFormat>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,7 @@ class TReportForm;
 //   Unit1Menu.cpp        the menu's windows, a close, a termination signal
 //   Unit1Fields.cpp      call sign, Enter walk, settings file
 //   Unit1Log.cpp         the log's colours in the theme, saving the log
+//   Unit1Icons.cpp       the buttons' and the menus' icons, after the first frame
 //   Unit1Meter.cpp       the SWR threshold and report files, and the report's window
 // Its home-made controls are in app/widgets, the SWR report window in app/report, and what
 // each system does its own way (signals, taskbar progress) in app/platform.
@@ -73,6 +75,11 @@ public:
     TrainingSession &Training() { return m_run; }
     const TrainingSession &Training() const { return m_run; }
     TReportForm *ReportForm = nullptr; // made when first shown
+    // Told of the report window as it is made (the program puts it where it was last).
+    std::function<void(TReportForm &)> ReportWindowMade;
+    // Makes the menu's information windows (AboutForm, HelpForm, ReleaseNotesForm) when one
+    // is first asked for; empty where they were made beforehand, as tests do.
+    std::function<void()> MakeInfoWindows;
 
     // Check box n (1 to 11) stands for band-plan row n.
     QCheckBox *CheckBox(int n) const;
@@ -202,6 +209,10 @@ protected:
 
 private:
     void setUpWindow();
+    // The icons (Unit1Icons.cpp): the buttons' once the window has been drawn, the menus'
+    // when a menu first opens.
+    void SetButtonIcons();
+    void SetMenuIcons();
     void ShowLinkState(bool connected);
     // Puts every piece of the log, and the red texts of the window, into the shade of their
     // meaning for the current palette.
@@ -211,6 +222,7 @@ private:
     // it is listed there. The run ends in RunEnded.
     void Train(const QList<int> &bands, const QMap<int, QList<int>> &retrainStops, bool stepByStep);
     void ShowInfoWindow(QDialog *window);
+    void MakeInfoWindowsOnce();
 
     // What the run shows and asks (RunDisplay, Unit1Commands.cpp).
     void RunStarting(int stops) override;
@@ -222,6 +234,8 @@ private:
     void Ask(const QString &question) override;
     void CancelQuestion() override;
     void ReportChanged(const SwrReport &report) override;
+    void ReportRefreshTimer();
+    static constexpr int kReportRefreshMs = 100;
     void LinkFailed() override;
     void RunEnded(StopReason reason) override;
 
@@ -238,6 +252,9 @@ private:
 
     TrainingSession m_run;
     bool m_shown = false;
+    bool m_menuIconsSet = false;
+    QTimer m_reportRefresh;      // the report window was last redrawn less than this ago
+    bool m_reportBehind = false; // and the report has changed since
     bool m_logKeysAttached = true;
     bool m_settingsRead = false; // the settings file was read (or created) at show
     QDeadlineTimer m_runEnds;    // when the run's last pause ends, as last estimated

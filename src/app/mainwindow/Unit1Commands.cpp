@@ -22,12 +22,14 @@ void TForm1::LogInsert(const QString &text, LogColor color)
     format.setForeground(LogTextColor(color));
     format.setProperty(LogColorProperty, int(color));
     const QStringList lines = text.split(QLatin1Char('\n'));
+    cursor.beginEditBlock();
     for (int k = 0; k < lines.size(); ++k) {
         if (k > 0)
             cursor.insertBlock();
         if (!lines[k].isEmpty())
             cursor.insertText(lines[k], format);
     }
+    cursor.endEditBlock();
 }
 
 void TForm1::LogAppendLine(const QString &text, LogColor color)
@@ -98,9 +100,25 @@ void TForm1::CancelQuestion()
 
 void TForm1::ReportChanged(const SwrReport &report)
 {
-    // A window left open follows the run stop by stop, a retrain's rows included.
-    if (ReportForm && ReportForm->isVisible())
-        ReportForm->ShowReport(report);
+    // A window left open follows the run stop by stop, a retrain's rows included; where
+    // stops come faster than anyone reads them (a dry run), at most every kReportRefreshMs,
+    // as redrawing its table and plot takes longer than such a stop.
+    if (!ReportForm || !ReportForm->isVisible())
+        return;
+    if (m_reportRefresh.isActive()) {
+        m_reportBehind = true;
+        return;
+    }
+    ReportForm->ShowReport(report);
+    m_reportRefresh.start(kReportRefreshMs);
+}
+
+void TForm1::ReportRefreshTimer()
+{
+    if (std::exchange(m_reportBehind, false) && ReportForm && ReportForm->isVisible()) {
+        ReportForm->ShowReport(m_run.LastReport);
+        m_reportRefresh.start(kReportRefreshMs);
+    }
 }
 
 void TForm1::LinkFailed()

@@ -73,6 +73,12 @@ void TForm1::TerminationRequested()
 // A modal window runs its own event loop, and a run's pause cannot end beneath it: opened
 // during a TUNE step it would keep the carrier on until the operator closed it. During a
 // run the information windows therefore open without blocking.
+void TForm1::MakeInfoWindowsOnce()
+{
+    if (auto make = std::exchange(MakeInfoWindows, {}))
+        make();
+}
+
 void TForm1::ShowInfoWindow(QDialog *window)
 {
     if (!window)
@@ -92,15 +98,18 @@ void TForm1::ShowInfoWindow(QDialog *window)
 
 void TForm1::Help1Click()
 {
+    MakeInfoWindowsOnce();
     ShowInfoWindow(HelpForm);
 }
 
 void TForm1::ReleaseNotesClick()
 {
+    MakeInfoWindowsOnce();
     ShowInfoWindow(ReleaseNotesForm);
 }
 
 void TForm1::About1Click()
 {
+    MakeInfoWindowsOnce();
     ShowInfoWindow(AboutForm);
 }

@@ -23,6 +23,10 @@ TReportForm *TForm1::ReportWindow()
     if (!ReportForm) {
         ReportForm = new TReportForm(this);
         connect(ReportForm, &TReportForm::retrainRequested, this, &TForm1::TrainUnmatchedClick);
+        m_reportRefresh.setSingleShot(true);
+        connect(&m_reportRefresh, &QTimer::timeout, this, &TForm1::ReportRefreshTimer);
+        if (ReportWindowMade)
+            ReportWindowMade(*ReportForm);
         ShowRetrainAllowed();
     }
     return ReportForm;
@@ -31,6 +35,8 @@ TReportForm *TForm1::ReportWindow()
 void TForm1::OpenReportWindow(bool activate)
 {
     TReportForm *window = ReportWindow();
+    m_reportRefresh.stop();
+    m_reportBehind = false;
     window->ShowReport(m_run.LastReport);
     window->ShowBeside(this, QRect(Panel3->mapToGlobal(QPoint(0, 0)), Panel3->size()), activate);
 }

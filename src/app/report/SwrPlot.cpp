@@ -10,13 +10,11 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
-constexpr int kLowestSwr = 10;       // 1.0:1, the bottom of every scale
-constexpr int kColumns = 3;          // panels side by side at the most
-constexpr int kEveryStopLabels = 12; // more stops than this get round frequencies instead
+constexpr int kLowestSwr = 10; // 1.0:1, the bottom of every scale
+constexpr int kColumns = 3;    // panels side by side at the most
 constexpr qreal kThresholdSample = 24;
 
 // Assistive tools learn that this is a chart, not a bare pane.
@@ -35,31 +33,6 @@ QColor TextColor(const QPalette &palette)
 QColor Background(const QPalette &palette)
 {
     return palette.color(QPalette::Base);
-}
-
-QString MegahertzText(qint32 hz, int decimals, const QLocale &locale)
-{
-    qint32 unit = 1;
-    for (int d = decimals; d < 6; ++d)
-        unit *= 10;
-    const QString whole = QString::number(hz / 1000000);
-    if (decimals == 0)
-        return whole;
-    const QString fraction =
-        QString::number(hz % 1000000 / unit).rightJustified(decimals, QLatin1Char('0'));
-    return whole + locale.decimalPoint() + fraction;
-}
-
-// The fewest decimals that write every multiple of `step` hertz exactly.
-int DecimalsFor(qint64 step)
-{
-    int decimals = 0;
-    qint64 unit = 1000000;
-    while (decimals < 6 && step % unit != 0) {
-        unit /= 10;
-        ++decimals;
-    }
-    return decimals;
 }
 
 } // namespace
@@ -192,64 +165,6 @@ QList<SwrPlot::Mark> SwrPlot::Marks(const QSize &size) const
             {k, place(stop, plotArea(stop.row, size)), stop.result, IsUnmatched(stop.result)});
     }
     return marks;
-}
-
-QList<SwrPlot::Tick> SwrPlot::FrequencyTicks(int row, const QSize &size) const
-{
-    const QRectF area = plotArea(row, size);
-    const QRectF box = panel(row, size);
-    const QFontMetricsF fm(font());
-    const qreal gap = fm.horizontalAdvance(QLatin1Char('0'));
-    // Kept inside the panel, and clear of the SWR scale's labels.
-    const auto ticksAt = [&](const QList<qint32> &hzs, std::optional<int> decimals) {
-        QList<Tick> ticks;
-        for (const qint32 hz : hzs) {
-            StopRecord stop;
-            stop.row = row;
-            stop.hz = hz;
-            const QString text =
-                decimals ? MegahertzText(hz, *decimals, locale()) : stop.Megahertz(locale());
-            const qreal x = xOf(hz, row, area);
-            const qreal width = fm.horizontalAdvance(text);
-            const qreal left =
-                std::max(area.left() - 4, std::min(x - width / 2, box.right() - 2 - width));
-            ticks.append({hz, x, QRectF(left, area.bottom() + 5, width, fm.height()), text});
-        }
-        return ticks;
-    };
-    const auto apart = [&](const QList<Tick> &ticks) {
-        for (qsizetype k = 1; k < ticks.size(); ++k) {
-            if (ticks[k].label.left() < ticks[k - 1].label.right() + gap)
-                return false;
-        }
-        return true;
-    };
-
-    const QList<qint32> stops = BandStops(row);
-    if (stops.isEmpty())
-        return {};
-    if (stops.size() <= kEveryStopLabels) {
-        const QList<Tick> everyStop = ticksAt(stops, std::nullopt);
-        if (apart(everyStop))
-            return everyStop;
-    }
-    // Round frequencies: the smallest step (1, 2 or 5 times a power of ten) that fits.
-    const qint64 low = stops.first();
-    const qint64 high = stops.last();
-    const qint64 pad = std::max<qint64>((high - low) * 6 / 100, 1);
-    for (qint64 decade = 1000; decade <= 10000000; decade *= 10) {
-        for (const qint64 step : {decade, 2 * decade, 5 * decade}) {
-            QList<qint32> roundHz;
-            for (qint64 hz = (low - pad + step - 1) / step * step; hz <= high + pad; hz += step)
-                roundHz.append(qint32(hz));
-            if (roundHz.size() < 2)
-                return ticksAt({stops.first()}, std::nullopt);
-            const QList<Tick> ticks = ticksAt(roundHz, DecimalsFor(step));
-            if (apart(ticks))
-                return ticks;
-        }
-    }
-    return ticksAt({stops.first()}, std::nullopt);
 }
 
 QColor SwrPlot::PointColor(const QPalette &palette)

@@ -87,5 +87,18 @@ private:
     void drawPanel(QPainter &painter, int row, const QSize &size, const QPalette &palette) const;
     void draw(QPainter &painter, const QSize &size, const QPalette &palette) const;
 
+    // What a panel's ticks depend on (SwrPlotTicks.cpp).
+    struct TickPlace
+    {
+        int row;
+        QRectF area;
+        QRectF box;
+        QString font;
+        QString locale;
+        bool operator==(const TickPlace &other) const;
+    };
+    QList<Tick> computeTicks(const TickPlace &place) const;
+
     SwrReport m_report;
+    mutable QList<std::pair<TickPlace, QList<Tick>>> m_ticks;
 };
