@@ -1,6 +1,7 @@
 #include "training/ReportWriter.h"
 
 #include "training/ReportFile.h"
+#include "util/CrossThread.h"
 
 #include <algorithm>
 
@@ -21,14 +22,19 @@ ReportWriter::~ReportWriter()
 
 void ReportWriter::Save(const QString &path, const SwrReport &report)
 {
+    // The writer's thread gets stops of its own. A copy would share the caller's list, and
+    // whether the caller's next change copies it first is decided from a count the other
+    // thread's reads are not ordered with.
+    SwrReport own = report;
+    own.stops = QList<StopRecord>(report.stops.cbegin(), report.stops.cend());
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         const auto same = std::find_if(m_waiting.begin(), m_waiting.end(),
                                        [&path](const auto &entry) { return entry.first == path; });
         if (same != m_waiting.end())
-            same->second = report;
+            same->second = std::move(own);
         else
-            m_waiting.append({path, report});
+            m_waiting.append({path, std::move(own)});
     }
     m_changed.notify_all();
 }
@@ -59,7 +65,8 @@ void ReportWriter::WriteWhileAsked()
         m_writing = false;
         if (!saved) {
             m_failures.append(error);
-            QMetaObject::invokeMethod(this, &ReportWriter::TellFailures, Qt::QueuedConnection);
+            RunInThreadOf(
+                this, [this] { TellFailures(); }, Qt::QueuedConnection);
         }
         m_changed.notify_all();
     }
