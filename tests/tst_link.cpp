@@ -214,11 +214,17 @@ void LinkTest::closingStopsAKeyedRadioFirst()
     QCOMPARE(radio.commands(), wire);
     QVERIFY(!radio.isTransmitting());
     if (!destroy) {
-        // Published as it happened: on at the carrier, off at its end or at the close.
-        QList<bool> changes;
-        for (const QList<QVariant> &change : std::as_const(keyed))
-            changes << change.first().toBool();
-        QCOMPARE(changes, lines.contains(kCarrier) ? (QList<bool>{true, false}) : QList<bool>{});
+        // Published as it happened: on at the carrier, off at its end or at the close. The
+        // change comes through this thread's queue, which may turn after the radio saw the
+        // close.
+        const auto changes = [&keyed] {
+            QList<bool> seen;
+            for (const QList<QVariant> &change : std::as_const(keyed))
+                seen << change.first().toBool();
+            return seen;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(
+            changes(), lines.contains(kCarrier) ? (QList<bool>{true, false}) : QList<bool>{}, 5000);
     }
     QVERIFY(carrierOn == (wire.size() > lines.size()));
 }
