@@ -1,5 +1,6 @@
 #include "app/widgets/Dialogs.h"
 
+#include "app/widgets/AfterFirstFrame.h"
 #include "info/ScreenFit.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -185,11 +187,29 @@ struct BuiltBox
     }
 };
 
+// The style asks the desktop's icon theme for a box's icon first, and the first such lookup
+// can cost more than the rest of the box (without the icon in the theme, every size folder
+// of it is tried: some two thousand file checks). The box goes on the screen with a blank of
+// the icon's size, so nothing moves when the icon comes right after its first frame; later
+// boxes find the lookup in Qt's cache.
+void SetIconAfterFirstFrame(QMessageBox *box, QMessageBox::Icon icon)
+{
+    if (icon == QMessageBox::NoIcon)
+        return;
+    const int side = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+    const qreal ratio = box->devicePixelRatio();
+    QPixmap blank(QSize(side, side) * ratio);
+    blank.setDevicePixelRatio(ratio);
+    blank.fill(Qt::transparent);
+    box->setIconPixmap(blank);
+    AfterFirstFrame(box, [box, icon] { box->setIcon(icon); });
+}
+
 // `owner` as given: nullptr makes the box a window of its own.
 BuiltBox BuildBox(const QString &text, DlgType kind, DlgButtons buttons, QWidget *owner)
 {
     auto *box = new FittingMessageBox(owner);
-    box->setIcon(iconFor(kind));
+    SetIconAfterFirstFrame(box, iconFor(kind));
     box->setWindowTitle(DialogCaption(kind));
     box->setText(text);
     BuiltBox built{box, {}, escapeResult(buttons)};
