@@ -4,8 +4,11 @@
 #include "app/widgets/SpinEdit.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -51,6 +54,8 @@ private slots:
     void dialogDescription();
     void dialogOnScreen_data();
     void dialogOnScreen();
+    void boxIconComesWithoutMovingAnything_data();
+    void boxIconComesWithoutMovingAnything();
     void cancelledDialogsAnswerAtOnce();
     void spinEditKeys_data();
     void spinEditKeys();
@@ -125,6 +130,58 @@ void PlatformTest::dialogOnScreen()
     QCOMPARE(int(pressed), result);
     QCOMPARE(seen, DescribeDialog(QString(), DlgType::Confirmation, buttons).buttons);
     QCOMPARE(title, QStringLiteral("Confirm"));
+}
+
+// The box is on the screen before its icon (the theme's lookup can take longer than the
+// box); the icon then comes in the room kept for it, and nothing else in the box moves.
+void PlatformTest::boxIconComesWithoutMovingAnything_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("warning") << int(DlgType::Warning) << int(QStyle::SP_MessageBoxWarning);
+    QTest::newRow("error") << int(DlgType::Error) << int(QStyle::SP_MessageBoxCritical);
+    QTest::newRow("information") << int(DlgType::Information)
+                                 << int(QStyle::SP_MessageBoxInformation);
+    QTest::newRow("confirm") << int(DlgType::Confirmation) << int(QStyle::SP_MessageBoxQuestion);
+}
+
+void PlatformTest::boxIconComesWithoutMovingAnything()
+{
+    QFETCH(int, kind);
+    QFETCH(int, icon);
+    bool arrived = false;
+    QList<QRect> before, after;
+    const auto places = [](QMessageBox *box) {
+        QList<QRect> rects{box->geometry()};
+        for (const QWidget *child : box->findChildren<QWidget *>())
+            rects << child->geometry();
+        return rects;
+    };
+    whenDialogShows([&](QMessageBox *box) {
+        before = places(box);
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+        // The style's own picture for the kind of message, drawn where it belongs.
+        const QImage expected =
+            box->style()
+                ->standardIcon(QStyle::StandardPixmap(icon), nullptr, box)
+                .pixmap(label ? label->pixmap().deviceIndependentSize().toSize() : QSize(),
+                        label ? label->pixmap().devicePixelRatio() : 1.0)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32);
+        arrived = label && QTest::qWaitFor(
+                               [label, &expected] {
+                                   return label->pixmap().toImage().convertToFormat(
+                                              QImage::Format_ARGB32) == expected;
+                               },
+                               5000);
+        QCoreApplication::processEvents();
+        after = places(box);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    MessageDlg(QStringLiteral("You may now put your tuner back in Manual mode."), DlgType(kind),
+               mbOK);
+    QVERIFY(arrived);
+    QCOMPARE(after, before);
 }
 
 void PlatformTest::cancelledDialogsAnswerAtOnce()

@@ -268,10 +268,9 @@ void ScreenFitTest::disclaimer()
     QVERIFY(answerer.texts.first().startsWith(QLatin1String("This software")));
     verifyOnScreen(answerer.frames.first());
     QVERIFY(answerer.buttonsShown.first());
-    // Asked before the main window is on the screen: a window of its own, centred. (Up and
-    // down it is not: where its text scrolls, the box shrinks after it has been placed.)
+    // Asked before the main window is on the screen: a window of its own, centred.
     QVERIFY(!answerer.owned.first());
-    verifyCentred(answerer.frames.first(), Qt::Horizontal);
+    verifyCentred(answerer.frames.first());
 }
 
 QTEST_MAIN(ScreenFitTest)

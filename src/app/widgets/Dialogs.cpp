@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -43,19 +44,19 @@ constexpr ButtonInfo kButtons[] = {
     {mbCancel, "Cancel", ModalResult::Cancel, QMessageBox::RejectRole},
 };
 
-QMessageBox::Icon iconFor(DlgType kind)
+QStyle::StandardPixmap iconFor(DlgType kind)
 {
     switch (kind) {
     case DlgType::Warning:
-        return QMessageBox::Warning;
+        return QStyle::SP_MessageBoxWarning;
     case DlgType::Error:
-        return QMessageBox::Critical;
+        return QStyle::SP_MessageBoxCritical;
     case DlgType::Information:
-        return QMessageBox::Information;
+        return QStyle::SP_MessageBoxInformation;
     case DlgType::Confirmation:
-        return QMessageBox::Question;
+        return QStyle::SP_MessageBoxQuestion;
     }
-    return QMessageBox::NoIcon;
+    return QStyle::SP_MessageBoxInformation;
 }
 
 ModalResult escapeResult(DlgButtons buttons)
@@ -100,12 +101,29 @@ protected:
             QRect placed = geometry();
             placed.moveCenter(centre);
             setGeometry(placed);
+            m_fitted = size();
         }
         FitIntoScreen(this);
+        // A box of its own (the start-up warning) belongs in the middle of its screen; Qt
+        // placed it there at the size it had before the text was laid out.
+        if (!parentWidget())
+            CentreOnScreen(this);
+    }
+
+    bool event(QEvent *event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        // On a layout request (the icon's arrival is one) the box sizes itself anew from its
+        // whole text, from its top left corner: where the text scrolls, it keeps the size
+        // that fits the screen, and with it its place.
+        if (event->type() == QEvent::LayoutRequest && m_scroll && isVisible() && size() != m_fitted)
+            setFixedSize(m_fitted);
+        return handled;
     }
 
 private:
     QScrollArea *m_scroll = nullptr;
+    QSize m_fitted;
 };
 
 } // namespace
@@ -189,20 +207,30 @@ struct BuiltBox
 
 // The style asks the desktop's icon theme for a box's icon first, and the first such lookup
 // can cost more than the rest of the box (without the icon in the theme, every size folder
-// of it is tried: some two thousand file checks). The box goes on the screen with a blank of
-// the icon's size, so nothing moves when the icon comes right after its first frame; later
-// boxes find the lookup in Qt's cache.
-void SetIconAfterFirstFrame(QMessageBox *box, QMessageBox::Icon icon)
+// of it is tried: some two thousand file checks). The box goes on the screen with the icon's
+// room kept, and the icon is drawn into it right after the first frame; later boxes find
+// the lookup in Qt's cache. The picture goes straight into its label: the box's own
+// setIcon() would lay the box out anew and undo the fit to a low screen.
+void SetIconAfterFirstFrame(QMessageBox *box, QStyle::StandardPixmap icon)
 {
-    if (icon == QMessageBox::NoIcon)
-        return;
     const int side = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
     const qreal ratio = box->devicePixelRatio();
     QPixmap blank(QSize(side, side) * ratio);
     blank.setDevicePixelRatio(ratio);
     blank.fill(Qt::transparent);
-    box->setIconPixmap(blank);
-    AfterFirstFrame(box, [box, icon] { box->setIcon(icon); });
+    box->setIconPixmap(blank); // lays the box out with the icon's room
+    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+    if (!label)
+        return;
+    // The style's picture can come smaller than the room asked for (a small one at a
+    // fractional scale): the room stays as kept.
+    label->setMinimumSize(side, side);
+    AfterFirstFrame(box, [box, label, icon, side] {
+        const QIcon picture = box->style()->standardIcon(icon, nullptr, box);
+        const QWindow *window = box->windowHandle();
+        label->setPixmap(
+            picture.pixmap(QSize(side, side), window ? window->devicePixelRatio() : 1.0));
+    });
 }
 
 // `owner` as given: nullptr makes the box a window of its own.
