@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -37,10 +38,12 @@ int runChild(const QString &scenario, quint16 port)
 {
     // Pauses long enough that the X server is killed well within the stop's identification.
     SetDelayDivisorForTests(2);
-    return RunQuillmere([&](TForm1 &form) {
-        form.Client1.Port = port;
-        auto *driver = new QTimer(&form);
-        QObject::connect(driver, &QTimer::timeout, &form, [&form, driver, scenario] {
+    // The driver exists from before the start-up warning; the window, once it is made.
+    QPointer<TForm1> window;
+    StartHooks hooks;
+    hooks.beforeDisclaimer = [&window, scenario] {
+        auto *driver = new QTimer(qApp);
+        QObject::connect(driver, &QTimer::timeout, qApp, [&window, driver, scenario] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 for (QAbstractButton *button : box->buttons()) {
                     if (button->text() == QStringLiteral("&Yes"))
@@ -48,6 +51,9 @@ int runChild(const QString &scenario, quint16 port)
                 }
                 return;
             }
+            if (!window)
+                return;
+            TForm1 &form = *window;
             const QString log = form.Controls().RichEdit1->toPlainText();
             if (!form.Running() && log.contains(QStringLiteral("Connected.")) &&
                 !form.CheckBox(5)->isChecked()) {
@@ -62,7 +68,12 @@ int runChild(const QString &scenario, quint16 port)
             }
         });
         driver->start(10);
-    });
+    };
+    hooks.beforeShow = [&window, port](TForm1 &form) {
+        form.Client1.Port = port;
+        window = &form;
+    };
+    return RunQuillmere(hooks);
 }
 
 // An X server of this test's own, on a display it picks; empty when none could start.

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -33,15 +34,17 @@ const QByteArray kSettings = "N0CALL\r\n127.0.0.1\r\n30\r\n10\r\n24\r\n";
 int runChild(const QString &scenario, quint16 port)
 {
     SetDelayDivisorForTests(10);
-    return RunQuillmere([&](TForm1 &form) {
-        form.Client1.Port = port;
-        auto *driver = new QTimer(&form);
+    // The driver exists from before the start-up warning; the window, once it is made.
+    QPointer<TForm1> window;
+    StartHooks hooks;
+    hooks.beforeDisclaimer = [&window, scenario] {
+        auto *driver = new QTimer(qApp);
         auto signalNow = [driver](const char *where) {
             driver->stop();
             std::fprintf(stderr, "signalling at %s\n", where);
             ::kill(::getpid(), SIGTERM);
         };
-        QObject::connect(driver, &QTimer::timeout, &form, [&form, scenario, signalNow] {
+        QObject::connect(driver, &QTimer::timeout, qApp, [&window, scenario, signalNow] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (box) {
                 if (box->text().startsWith(QStringLiteral("This software")) &&
@@ -56,6 +59,9 @@ int runChild(const QString &scenario, quint16 port)
                 }
                 return;
             }
+            if (!window)
+                return;
+            TForm1 &form = *window;
             const QString log = form.Controls().RichEdit1->toPlainText();
             if (!form.Running() && log.contains(QStringLiteral("Connected.")) &&
                 !form.CheckBox(5)->isChecked()) {
@@ -67,7 +73,12 @@ int runChild(const QString &scenario, quint16 port)
                 signalNow("carrier");
         });
         driver->start(10);
-    });
+    };
+    hooks.beforeShow = [&window, port](TForm1 &form) {
+        form.Client1.Port = port;
+        window = &form;
+    };
+    return RunQuillmere(hooks);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/mainwindow/Unit1.h"
 #include "app/platform/TerminationRequests.h"
 #include "app/report/ReportWindow.h"
+#include "app/widgets/Dialogs.h"
 #include "info/About.h"
 #include "info/AppVersion.h"
 #include "info/Help.h"
@@ -78,11 +79,33 @@ void SaveWindowPlacement(const QWidget &window, QSettings &settings, const QStri
     settings.setValue(name + QStringLiteral("/geometry"), window.saveGeometry());
 }
 
-int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
+int RunQuillmere(const StartHooks &hooks)
 {
     SetApplicationIdentity();
 
+    // Installed before the first window: a signal during the start-up warning ends the
+    // program too.
+    TerminationRequests termination;
+
+    // The start-up warning comes before the main window is made, so it is on the screen as
+    // soon as the program can show a window. Declined, or cancelled by a signal, the
+    // program ends before anything else is touched, its settings file included.
+    const bool askDisclaimer = !TForm1::DryRunRequested(QCoreApplication::arguments());
+    if (askDisclaimer) {
+        const QMetaObject::Connection cancel =
+            QObject::connect(&termination, &TerminationRequests::terminationRequested, qApp,
+                             [] { CloseDialogsAsCancelled(); });
+        if (hooks.beforeDisclaimer)
+            hooks.beforeDisclaimer();
+        const bool accepted = TForm1::AskDisclaimer();
+        QObject::disconnect(cancel);
+        if (!accepted)
+            return 0;
+    }
+
     TForm1 form;
+    if (askDisclaimer)
+        form.DisclaimerAccepted();
     // The menu's information windows are made when one is first asked for: the first
     // window does not wait for them.
     std::unique_ptr<TAboutForm> about;
@@ -99,14 +122,11 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
         ReleaseNotesForm = releaseNotes.get();
     };
 
-    // Installed before the window is shown: a signal during the disclaimer must end the
-    // program too.
-    TerminationRequests termination;
     QObject::connect(&termination, &TerminationRequests::terminationRequested, &form,
                      &TForm1::TerminationRequested);
 
-    if (beforeShow)
-        beforeShow(form);
+    if (hooks.beforeShow)
+        hooks.beforeShow(form);
 
     const std::unique_ptr<QSettings> windowState = WindowStateSettings(ProgramStateLocation());
     RestoreWindowPlacement(form, *windowState);
@@ -131,8 +151,8 @@ int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow)
 
     int result = 0;
     form.show();
-    // Unless the disclaimer was declined (or cancelled by a signal) while the window was
-    // being shown.
+    // Unless the window's show ended the program (the disclaimer declined when nothing
+    // asked it before).
     if (!form.Terminated())
         result = QApplication::exec();
     form.ReportWindowMade = {};

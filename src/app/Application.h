@@ -25,12 +25,20 @@ private:
     KeyLook m_keyLook;
 };
 
-// The program once its QApplication exists: names, the windows in their order, the
-// termination signals, then the event loop. main() and the tests that start the program as
-// a child process both go through here, so what they exercise is the program itself.
-// `beforeShow` runs after the windows are created and before the main window is shown
-// (and with it the disclaimer).
-int RunQuillmere(const std::function<void(TForm1 &)> &beforeShow = {});
+// What a test that starts the program as a child process does at its steps: before the
+// start-up warning is asked (before any window exists), and once the main window is made,
+// before it is shown.
+struct StartHooks
+{
+    std::function<void()> beforeDisclaimer;
+    std::function<void(TForm1 &)> beforeShow;
+};
+
+// The program once its QApplication exists: names, the termination signals, the start-up
+// warning, the windows in their order, then the event loop. main() and the tests that start
+// the program as a child process both go through here, so what they exercise is the program
+// itself.
+int RunQuillmere(const StartHooks &hooks = {});
 
 class QSettings;
 class QWidget;

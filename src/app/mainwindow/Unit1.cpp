@@ -226,6 +226,12 @@ bool TForm1::DryRunRequested(const QStringList &arguments)
     return arguments.size() > 1 && arguments.at(1) == QLatin1String("test");
 }
 
+bool TForm1::AskDisclaimer()
+{
+    return MessageDlgOwnWindow(QString::fromLatin1(kDisclaimer), DlgType::Warning, mbYes | mbNo) ==
+           ModalResult::Yes;
+}
+
 void TForm1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
@@ -261,11 +267,8 @@ void TForm1::FormShow()
     if (HelpForm)
         HelpForm->LoadHelpDocument();
 
-    // Asked before this window is on the screen: in a window of its own, with its own
-    // taskbar button, so it cannot be lost behind other windows.
-    if (!m_run.st.TestMode &&
-        MessageDlgOwnWindow(QString::fromLatin1(kDisclaimer), DlgType::Warning, mbYes | mbNo) ==
-            ModalResult::No) {
+    // Asked before this window is on the screen, unless the program's start asked it.
+    if (!m_run.st.TestMode && !m_disclaimerAccepted && !AskDisclaimer()) {
         // Declined: end before anything else is touched, the settings file included.
         m_run.SetClosing();
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);

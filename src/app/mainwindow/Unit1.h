@@ -94,6 +94,12 @@ public:
     // Window (Unit1.cpp)
     // A dry run is asked for by the first argument "test", exactly (case counts).
     static bool DryRunRequested(const QStringList &arguments);
+    // The start-up warning, in a window of its own with its own taskbar button so it cannot
+    // be lost behind other windows; true when the operator accepted it.
+    static bool AskDisclaimer();
+    // The program's start asked it before this window was made: the window's show does not
+    // ask again.
+    void DisclaimerAccepted() { m_disclaimerAccepted = true; }
     void FormShow();
     void FormClose();
     void EnableCheckBoxes(bool state);
@@ -252,6 +258,7 @@ private:
 
     TrainingSession m_run;
     bool m_shown = false;
+    bool m_disclaimerAccepted = false;
     bool m_menuIconsSet = false;
     QTimer m_reportRefresh;      // the report window was last redrawn less than this ago
     bool m_reportBehind = false; // and the report has changed since
