@@ -103,6 +103,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void windowTitles();
+    void programIconOnItsWindows();
     void dialogTitles_data();
     void dialogTitles();
     void contrast_data();
@@ -130,6 +131,18 @@ void DesktopTest::initTestCase()
 void DesktopTest::cleanup()
 {
     QApplication::setPalette(QPalette());
+}
+
+// The program's icon reaches its windows, the first one included once it has been drawn
+// (the icon waits for that, under the program's own application object).
+void DesktopTest::programIconOnItsWindows()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!window.windowHandle()->icon().isNull());
+    QCOMPARE(window.windowHandle()->icon().availableSizes(),
+             QIcon(QStringLiteral(":/icons/quillmere.png")).availableSizes());
 }
 
 void DesktopTest::windowTitles()
@@ -480,7 +493,8 @@ void DesktopTest::unknownArgumentsAreRefusedWithoutADisplay()
 int main(int argc, char *argv[])
 {
     qputenv("QT_SCALE_FACTOR", "1.25");
-    QApplication app(argc, argv);
+    // The program's own application object, which decides when the program's icon comes.
+    QuillmereApplication app(argc, argv);
     DesktopTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -16,6 +16,10 @@
 #include <QPointer>
 #include <QSettings>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <utility>
 
 namespace {
 
@@ -30,6 +34,11 @@ void QuillmereApplication::SetFirstLookAtKeys(KeyLook look)
     m_keyLook = std::move(look);
 }
 
+void QuillmereApplication::AfterFirstFrame(std::function<void()> then)
+{
+    m_afterFirstFrame = std::move(then);
+}
+
 bool QuillmereApplication::notify(QObject *receiver, QEvent *event)
 {
     // Every thread's events pass here; keys only ever reach the window's thread.
@@ -39,8 +48,14 @@ bool QuillmereApplication::notify(QObject *receiver, QEvent *event)
     if (event->type() == QEvent::Expose) {
         const QPointer<QObject> window(receiver);
         const bool handled = QApplication::notify(receiver, event);
-        if (window)
+        if (window) {
             NoteFirstFrame(window, event);
+            // A widget window draws while it handles its expose: what is queued now comes
+            // after the frame.
+            if (m_afterFirstFrame && window->isWindowType() &&
+                static_cast<QWindow *>(window.data())->isExposed())
+                QTimer::singleShot(0, this, std::exchange(m_afterFirstFrame, {}));
+        }
         return handled;
     }
     return QApplication::notify(receiver, event);
@@ -53,7 +68,16 @@ void SetApplicationIdentity()
     QApplication::setApplicationVersion(FileVersion());
     // The desktop finds our launcher entry (and shows taskbar progress on it) by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMERE_APP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
+    // Making the icon decodes its picture, and every window made then carries it to the
+    // window system: a few milliseconds the first window need not wait for. It comes right
+    // after that window's first frame (at once under another application object, a test's).
+    const auto setIcon = [] {
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillmere.png")));
+    };
+    if (auto *app = qobject_cast<QuillmereApplication *>(qApp))
+        app->AfterFirstFrame(setIcon);
+    else
+        setIcon();
 }
 
 void RestoreWindowPlacement(QWidget &window, QSettings &settings)

@@ -19,10 +19,14 @@ public:
     // `look` returns true when it took the key; an empty one gives up the first look.
     using KeyLook = std::function<bool(QKeyEvent *event)>;
     void SetFirstLookAtKeys(KeyLook look);
+    // Calls `then` from the event loop once the program's first window, whichever it is, has
+    // drawn its first frame: for what the first look at the program can do without.
+    void AfterFirstFrame(std::function<void()> then);
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:
     KeyLook m_keyLook;
+    std::function<void()> m_afterFirstFrame;
 };
 
 // What a test that starts the program as a child process does at its steps: before the
