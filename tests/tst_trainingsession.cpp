@@ -368,6 +368,7 @@ void TrainingSessionTest::refusals_data()
     QTest::addColumn<int>("ended");
     QTest::addColumn<QList<StopResult>>("results"); // empty: not checked
     QTest::addColumn<int>("keyerSpeed");            // the radio's at the end
+    QTest::addColumn<bool>("bare"); // the radio refuses with a bare "?;", not the echo
 
     const QStringList whole = wholeBandWire();
     const QStringList reads = whole.mid(0, 3);
@@ -385,7 +386,7 @@ void TrainingSessionTest::refusals_data()
         << QStringList{QStringLiteral("The radio refused the band change (BN04;).")}
         << QStringList{QStringLiteral("DONE."), QStringLiteral("Change to CW mode."), tune}
         << int(StopReason::None)
-        << QList<StopResult>{StopResult::NotReached, StopResult::NotReached} << 20;
+        << QList<StopResult>{StopResult::NotReached, StopResult::NotReached} << 20 << false;
     QTest::newRow("mode at the set-up")
         << QStringList{QStringLiteral("MD3")} << 2 << false
         << reads + QStringList{QStringLiteral("BN04;"), QStringLiteral("MD3;"),
@@ -393,7 +394,7 @@ void TrainingSessionTest::refusals_data()
                                QStringLiteral("FA00014000000;")}
         << QStringList{QStringLiteral("The radio refused the mode change (MD3;).")}
         << QStringList{QStringLiteral("DONE."), tune} << int(StopReason::None)
-        << QList<StopResult>{StopResult::NotReached, StopResult::NotReached} << 20;
+        << QList<StopResult>{StopResult::NotReached, StopResult::NotReached} << 20 << false;
     for (const auto &[name, refused, what] :
          {std::tuple{"TUNE LP at the set-up", QStringLiteral("ME0069.0030"),
                      QStringLiteral("the TUNE LP level change")},
@@ -407,7 +408,7 @@ void TrainingSessionTest::refusals_data()
                                            QStringLiteral(" (") + refused + QStringLiteral(";).")}
                             << QStringList{QStringLiteral("DONE."), tune} << int(StopReason::None)
                             << QList<StopResult>{StopResult::NotReached, StopResult::NotReached}
-                            << 20;
+                            << 20 << false;
     }
     QStringList firstUnkeyed = whole;
     for (const QString &line : {tune, QStringLiteral("TU0;"), ident})
@@ -418,7 +419,7 @@ void TrainingSessionTest::refusals_data()
                            QStringLiteral(";)."),
                        QStringLiteral("(refused)."), QStringLiteral("DONE.")}
         << QStringList{QStringLiteral("Set back by hand")} << int(StopReason::None)
-        << QList<StopResult>{StopResult::Refused, StopResult::NoReading} << 20;
+        << QList<StopResult>{StopResult::Refused, StopResult::NoReading} << 20 << false;
     QStringList unkeyed = whole;
     for (const QString &line : {tune, QStringLiteral("TU0;"), ident})
         unkeyed.removeAll(line);
@@ -427,7 +428,7 @@ void TrainingSessionTest::refusals_data()
         << QStringList{QStringLiteral("The radio refused the VFO lock (LK1;)."),
                        QStringLiteral("DONE.")}
         << QStringList{QStringLiteral("Set back by hand")} << int(StopReason::None)
-        << QList<StopResult>{StopResult::Refused, StopResult::Refused} << 20;
+        << QList<StopResult>{StopResult::Refused, StopResult::Refused} << 20 << false;
     QStringList unreadSpeed = whole;
     unreadSpeed.removeAll(QStringLiteral("KS020;"));
     QTest::newRow("keyer speed query")
@@ -437,7 +438,21 @@ void TrainingSessionTest::refusals_data()
                        QStringLiteral("Changed without a value to put back: the keyer speed."),
                        QStringLiteral("DONE.")}
         << QStringList{} << int(StopReason::None)
-        << QList<StopResult>{StopResult::NoReading, StopResult::NoReading} << 24;
+        << QList<StopResult>{StopResult::NoReading, StopResult::NoReading} << 24 << false;
+    // A bare "?;" in its pause refuses the query; after the stop's two commands it does not
+    // say which: the stop is refused all the same.
+    QTest::newRow("keyer speed query, bare")
+        << QStringList{QStringLiteral("KS;")} << 3 << false << unreadSpeed
+        << QStringList{QStringLiteral("The radio refused the keyer speed query (KS;)."),
+                       QStringLiteral("Could not read the keyer speed; it will not be restored.")}
+        << QStringList{} << int(StopReason::None)
+        << QList<StopResult>{StopResult::NoReading, StopResult::NoReading} << 24 << true;
+    QTest::newRow("frequency at a stop, bare")
+        << QStringList{firstFrequency} << 3 << false << firstUnkeyed
+        << QStringList{QStringLiteral("The radio refused the frequency change (") + firstStop +
+                       QStringLiteral(").")}
+        << QStringList{QStringLiteral("Set back by hand")} << int(StopReason::None)
+        << QList<StopResult>{StopResult::Refused, StopResult::NoReading} << 20 << true;
     QStringList unidentified = whole;
     unidentified.removeAll(ident);
     QTest::newRow("carrier at a stop")
@@ -445,26 +460,26 @@ void TrainingSessionTest::refusals_data()
         << QStringList{QStringLiteral("The radio refused the TUNE carrier (TU2;)."),
                        QStringLiteral("(refused)."), QStringLiteral("DONE.")}
         << QStringList{ident} << int(StopReason::None)
-        << QList<StopResult>{StopResult::Refused, StopResult::Refused} << 20;
+        << QList<StopResult>{StopResult::Refused, StopResult::Refused} << 20 << false;
     QTest::newRow("Morse ID after a carrier")
         << QStringList{QStringLiteral("KY")} << 3 << false
         << upTo(whole, ident) + QStringList{QStringLiteral("TU0;LK0;")} + putBack()
         << QStringList{QStringLiteral("The radio refused the Morse ID (KY DE K1ABC;)."),
                        QStringLiteral("PROCESS TERMINATED.")}
         << QStringList{QStringLiteral("DONE.")} << int(StopReason::RadioRefused)
-        << QList<StopResult>{} << 20;
+        << QList<StopResult>{} << 20 << false;
     QTest::newRow("restore at the band's end")
         << QStringList{QStringLiteral("KS020")} << 3 << false << whole
         << QStringList{QStringLiteral("The radio refused the keyer speed restore (KS020;)."),
                        QStringLiteral("Set back by hand: keyer speed 20 WPM.")}
-        << QStringList{} << int(StopReason::None) << QList<StopResult>{} << 24;
+        << QStringList{} << int(StopReason::None) << QList<StopResult>{} << 24 << false;
     QTest::newRow("restore after Escape")
         << QStringList{QStringLiteral("KS020")} << 3 << true
         << upTo(whole, tune) + QStringList{QStringLiteral("TU0;LK0;"), ident} + putBack()
         << QStringList{QStringLiteral("The radio refused the keyer speed restore (KS020;)."),
                        QStringLiteral("Set back by hand: keyer speed 20 WPM.")}
         << QStringList{QStringLiteral("DONE.")} << int(StopReason::Escape)
-        << QList<StopResult>{StopResult::Stopped, StopResult::NotReached} << 24;
+        << QList<StopResult>{StopResult::Stopped, StopResult::NotReached} << 24 << false;
 }
 
 // What the radio refuses is not done: a band it cannot be set up for is only put back, a
@@ -482,8 +497,10 @@ void TrainingSessionTest::refusals()
     QFETCH(int, ended);
     QFETCH(QList<StopResult>, results);
     QFETCH(int, keyerSpeed);
+    QFETCH(bool, bare);
     k4sim::Options options;
     options.refuse = refuse;
+    options.refuseBare = bare;
     options.mode = mode;
     // The carriers bring no reading, so a stop's result does not hang on the meter's pace.
     options.noMeter = true;
