@@ -123,7 +123,8 @@ void LinkInput(const std::uint8_t *data, std::size_t size)
         const QStringList frames = SplitMeter(TakeFrames(pending), meter);
         Require(pending.size() <= MaxPendingReply);
         bool answered = false;
-        reads.Take(frames, KeyerSpeedQuery, saved, answered);
+        QStringList refused;
+        reads.Take(frames, KeyerSpeedQuery, saved, answered, refused);
         RequireRestorable(saved, QString());
         return frames;
     };

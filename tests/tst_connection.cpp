@@ -228,8 +228,7 @@ void ConnectionTest::failedConnectionShowsOneWarning_data()
     QTest::addColumn<QString>("serial");
     QTest::addColumn<QString>("line"); // the log line that says why
     QTest::newRow("refused port") << "127.0.0.1"
-                                  << "  Could not connect to 127.0.0.1: connection refused at "
-                                     "127.0.0.1.";
+                                  << "  Could not connect to 127.0.0.1: connection refused.";
     QTest::newRow("name that does not resolve")
         << "no-such-radio.invalid"
         << "  Could not connect to no-such-radio.invalid: host not found.";

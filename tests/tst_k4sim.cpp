@@ -70,6 +70,7 @@ private slots:
     void closeAfterCommands();
     void unsolicitedOutput();
     void lateAndMissingReplies();
+    void refusesChosenCommands_data();
     void refusesChosenCommands();
     void morseDuringACarrierIsWarnedAbout();
     void refusesOtherAddresses();
@@ -498,16 +499,27 @@ void TestK4Sim::lateAndMissingReplies()
     QVERIFY(sim.sent().isEmpty());
 }
 
+void TestK4Sim::refusesChosenCommands_data()
+{
+    QTest::addColumn<bool>("bare");
+    QTest::addColumn<QByteArray>("answers");
+    QTest::newRow("echoed") << false << QByteArray("BN04?;BN05;TU2?;TU0;KS?;");
+    QTest::newRow("bare") << true << QByteArray("?;BN05;?;TU0;?;");
+}
+
 void TestK4Sim::refusesChosenCommands()
 {
+    QFETCH(bool, bare);
+    QFETCH(QByteArray, answers);
     Options o = quickOptions();
     o.refuse = QStringList{QStringLiteral("BN"), QStringLiteral("TU2"), QStringLiteral("KS;")};
+    o.refuseBare = bare;
     SimulatorThread sim(o);
     QVERIFY(sim.start());
     Client c;
     QVERIFY(c.open(sim.port()));
     c.send("BN04;BN;TU2;TU;KS;KS024;\r\n");
-    QTRY_COMPARE_WITH_TIMEOUT(c.got, QByteArray("BN04?;BN05;TU2?;TU0;KS?;"), Wait);
+    QTRY_COMPARE_WITH_TIMEOUT(c.got, answers, Wait);
     QVERIFY(sim.waitForCommands(6, Wait));
     // Refused is not carried out; what was not chosen still is.
     QCOMPARE(sim.band(), 5);

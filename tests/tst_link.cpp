@@ -92,7 +92,7 @@ void LinkTest::connectEndsInASignal_data()
     QTest::newRow("up") << "127.0.0.1" << true << TcpClient::Failure::None << "";
     QTest::newRow("name up") << "localhost" << true << TcpClient::Failure::None << "";
     QTest::newRow("refused") << "127.0.0.1" << false << TcpClient::Failure::Refused
-                             << "connection refused at 127.0.0.1";
+                             << "connection refused";
     QTest::newRow("name not found")
         << "no-such-radio.invalid" << true << TcpClient::Failure::HostNotFound << "host not found";
 }
@@ -135,7 +135,7 @@ void LinkTest::ipv6Loopback()
 
     TcpClient refused;
     QVERIFY(!connectTo(refused, QStringLiteral("::1"), closedPort(QHostAddress::LocalHostIPv6)));
-    QCOMPARE(refused.LastError(), QStringLiteral("connection refused at ::1"));
+    QCOMPARE(refused.LastError(), QStringLiteral("connection refused"));
 }
 
 // A name the resolver gives several addresses for: each is tried until one answers, and
@@ -165,7 +165,8 @@ void LinkTest::nextAddressAfterARefusal()
     worker.OpenAddresses(2, both, closedPort(QHostAddress::LocalHostIPv6), 2000);
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
     QCOMPARE(failed.first().at(0).toULongLong(), quint64(2));
-    QCOMPARE(failed.first().at(2).toString().count(QStringLiteral("connection refused at ")), 2);
+    QCOMPARE(failed.first().at(2).toString(),
+             QStringLiteral("connection refused at 127.0.0.1; connection refused at ::1"));
 }
 
 // However the link is closed (the program closing it, or ending), a radio it keyed gets the

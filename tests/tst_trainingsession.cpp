@@ -12,7 +12,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -143,8 +145,9 @@ struct Station
         // loaded machine, and the run's path must not depend on it.
         SetDelayObserverForTests([this](int ms) {
             pauses << qMakePair(clock.nsecsElapsed(), ms);
-            [[maybe_unused]] const bool answered =
+            const bool answered =
                 !waitForAnswers || QTest::qWaitFor([this] { return !run.AwaitingAnswer(); }, 30000);
+            answersNeverTaken += answered ? 0 : 1;
             if (onPause)
                 onPause(ms);
         });
@@ -205,6 +208,7 @@ struct Station
     // The pauses wait for the answer awaited, whenever it comes; a test of late answers
     // lets the run see them late.
     bool waitForAnswers = true;
+    int answersNeverTaken = 0; // pauses whose wait for the answer ran out
 };
 
 } // namespace
@@ -364,11 +368,17 @@ void TrainingSessionTest::refusals_data()
     QTest::addColumn<int>("ended");
     QTest::addColumn<QList<StopResult>>("results"); // empty: not checked
     QTest::addColumn<int>("keyerSpeed");            // the radio's at the end
+    QTest::addColumn<bool>("bare"); // the radio refuses with a bare "?;", not the echo
 
     const QStringList whole = wholeBandWire();
     const QStringList reads = whole.mid(0, 3);
     const QString tune = QStringLiteral("TU2;");
     const QString ident = QStringLiteral("KY DE K1ABC;");
+    const QStringList backToTwenty = whole.mid(whole.size() - 3); // band, mode, VFO A
+    const QString firstStop = *std::find_if(whole.cbegin(), whole.cend(), [](const QString &line) {
+        return line.endsWith(QLatin1String("LK1;"));
+    });
+    const QString firstFrequency = firstStop.section(QLatin1Char(';'), 0, 0);
 
     QTest::newRow("band at the set-up")
         << QStringList{QStringLiteral("BN")} << 3 << false
@@ -376,7 +386,7 @@ void TrainingSessionTest::refusals_data()
         << QStringList{QStringLiteral("The radio refused the band change (BN04;).")}
         << QStringList{QStringLiteral("DONE."), QStringLiteral("Change to CW mode."), tune}
         << int(StopReason::None)
-        << QList<StopResult>{StopResult::NotReached, StopResult::NotReached} << 20;
+        << QList<StopResult>{StopResult::NotReached, StopResult::NotReached} << 20 << false;
     QTest::newRow("mode at the set-up")
         << QStringList{QStringLiteral("MD3")} << 2 << false
         << reads + QStringList{QStringLiteral("BN04;"), QStringLiteral("MD3;"),
@@ -384,7 +394,65 @@ void TrainingSessionTest::refusals_data()
                                QStringLiteral("FA00014000000;")}
         << QStringList{QStringLiteral("The radio refused the mode change (MD3;).")}
         << QStringList{QStringLiteral("DONE."), tune} << int(StopReason::None)
-        << QList<StopResult>{StopResult::NotReached, StopResult::NotReached} << 20;
+        << QList<StopResult>{StopResult::NotReached, StopResult::NotReached} << 20 << false;
+    for (const auto &[name, refused, what] :
+         {std::tuple{"TUNE LP at the set-up", QStringLiteral("ME0069.0030"),
+                     QStringLiteral("the TUNE LP level change")},
+          std::tuple{"VOX at the set-up", QStringLiteral("VXC1"), QStringLiteral("VOX on")}}) {
+        // Only what the band set before it is put back, then where the operator was.
+        QStringList wire = upTo(whole, refused + QLatin1Char(';')) << QStringLiteral("KS020;");
+        if (refused.startsWith(QLatin1String("VXC")))
+            wire << QStringLiteral("ME0069.0010;");
+        QTest::newRow(name) << QStringList{refused} << 3 << false << wire + backToTwenty
+                            << QStringList{QStringLiteral("The radio refused ") + what +
+                                           QStringLiteral(" (") + refused + QStringLiteral(";).")}
+                            << QStringList{QStringLiteral("DONE."), tune} << int(StopReason::None)
+                            << QList<StopResult>{StopResult::NotReached, StopResult::NotReached}
+                            << 20 << false;
+    }
+    QStringList firstUnkeyed = whole;
+    for (const QString &line : {tune, QStringLiteral("TU0;"), ident})
+        firstUnkeyed.removeOne(line);
+    QTest::newRow("frequency at a stop")
+        << QStringList{firstFrequency} << 3 << false << firstUnkeyed
+        << QStringList{QStringLiteral("The radio refused the frequency change (") + firstFrequency +
+                           QStringLiteral(";)."),
+                       QStringLiteral("(refused)."), QStringLiteral("DONE.")}
+        << QStringList{QStringLiteral("Set back by hand")} << int(StopReason::None)
+        << QList<StopResult>{StopResult::Refused, StopResult::NoReading} << 20 << false;
+    QStringList unkeyed = whole;
+    for (const QString &line : {tune, QStringLiteral("TU0;"), ident})
+        unkeyed.removeAll(line);
+    QTest::newRow("VFO lock at the stops")
+        << QStringList{QStringLiteral("LK1")} << 3 << false << unkeyed
+        << QStringList{QStringLiteral("The radio refused the VFO lock (LK1;)."),
+                       QStringLiteral("DONE.")}
+        << QStringList{QStringLiteral("Set back by hand")} << int(StopReason::None)
+        << QList<StopResult>{StopResult::Refused, StopResult::Refused} << 20 << false;
+    QStringList unreadSpeed = whole;
+    unreadSpeed.removeAll(QStringLiteral("KS020;"));
+    QTest::newRow("keyer speed query")
+        << QStringList{QStringLiteral("KS;")} << 3 << false << unreadSpeed
+        << QStringList{QStringLiteral("The radio refused the keyer speed query (KS;)."),
+                       QStringLiteral("Could not read the keyer speed; it will not be restored."),
+                       QStringLiteral("Changed without a value to put back: the keyer speed."),
+                       QStringLiteral("DONE.")}
+        << QStringList{} << int(StopReason::None)
+        << QList<StopResult>{StopResult::NoReading, StopResult::NoReading} << 24 << false;
+    // A bare "?;" in its pause refuses the query; after the stop's two commands it does not
+    // say which: the stop is refused all the same.
+    QTest::newRow("keyer speed query, bare")
+        << QStringList{QStringLiteral("KS;")} << 3 << false << unreadSpeed
+        << QStringList{QStringLiteral("The radio refused the keyer speed query (KS;)."),
+                       QStringLiteral("Could not read the keyer speed; it will not be restored.")}
+        << QStringList{} << int(StopReason::None)
+        << QList<StopResult>{StopResult::NoReading, StopResult::NoReading} << 24 << true;
+    QTest::newRow("frequency at a stop, bare")
+        << QStringList{firstFrequency} << 3 << false << firstUnkeyed
+        << QStringList{QStringLiteral("The radio refused the frequency change (") + firstStop +
+                       QStringLiteral(").")}
+        << QStringList{QStringLiteral("Set back by hand")} << int(StopReason::None)
+        << QList<StopResult>{StopResult::Refused, StopResult::NoReading} << 20 << true;
     QStringList unidentified = whole;
     unidentified.removeAll(ident);
     QTest::newRow("carrier at a stop")
@@ -392,31 +460,32 @@ void TrainingSessionTest::refusals_data()
         << QStringList{QStringLiteral("The radio refused the TUNE carrier (TU2;)."),
                        QStringLiteral("(refused)."), QStringLiteral("DONE.")}
         << QStringList{ident} << int(StopReason::None)
-        << QList<StopResult>{StopResult::Refused, StopResult::Refused} << 20;
+        << QList<StopResult>{StopResult::Refused, StopResult::Refused} << 20 << false;
     QTest::newRow("Morse ID after a carrier")
         << QStringList{QStringLiteral("KY")} << 3 << false
         << upTo(whole, ident) + QStringList{QStringLiteral("TU0;LK0;")} + putBack()
         << QStringList{QStringLiteral("The radio refused the Morse ID (KY DE K1ABC;)."),
                        QStringLiteral("PROCESS TERMINATED.")}
         << QStringList{QStringLiteral("DONE.")} << int(StopReason::RadioRefused)
-        << QList<StopResult>{} << 20;
+        << QList<StopResult>{} << 20 << false;
     QTest::newRow("restore at the band's end")
         << QStringList{QStringLiteral("KS020")} << 3 << false << whole
         << QStringList{QStringLiteral("The radio refused the keyer speed restore (KS020;)."),
                        QStringLiteral("Set back by hand: keyer speed 20 WPM.")}
-        << QStringList{} << int(StopReason::None) << QList<StopResult>{} << 24;
+        << QStringList{} << int(StopReason::None) << QList<StopResult>{} << 24 << false;
     QTest::newRow("restore after Escape")
         << QStringList{QStringLiteral("KS020")} << 3 << true
         << upTo(whole, tune) + QStringList{QStringLiteral("TU0;LK0;"), ident} + putBack()
         << QStringList{QStringLiteral("The radio refused the keyer speed restore (KS020;)."),
                        QStringLiteral("Set back by hand: keyer speed 20 WPM.")}
         << QStringList{QStringLiteral("DONE.")} << int(StopReason::Escape)
-        << QList<StopResult>{StopResult::Stopped, StopResult::NotReached} << 24;
+        << QList<StopResult>{StopResult::Stopped, StopResult::NotReached} << 24 << false;
 }
 
 // What the radio refuses is not done: a band it cannot be set up for is only put back, a
-// carrier it did not key is owed no ID, a refused ID stops the run as Escape does, and a
-// refused restore is left to the operator, by name.
+// stop it cannot tune or lock to gets no carrier, a carrier it did not key is owed no ID, a
+// refused ID stops the run as Escape does, a refused query is not waited for and its value
+// counts as unread, and a refused restore is left to the operator, by name.
 void TrainingSessionTest::refusals()
 {
     QFETCH(QStringList, refuse);
@@ -428,9 +497,13 @@ void TrainingSessionTest::refusals()
     QFETCH(int, ended);
     QFETCH(QList<StopResult>, results);
     QFETCH(int, keyerSpeed);
+    QFETCH(bool, bare);
     k4sim::Options options;
     options.refuse = refuse;
+    options.refuseBare = bare;
     options.mode = mode;
+    // The carriers bring no reading, so a stop's result does not hang on the meter's pace.
+    options.noMeter = true;
     Station station(options);
     QVERIFY(station.connect());
     station.onPause = [&](int ms) {
@@ -453,7 +526,10 @@ void TrainingSessionTest::refusals()
             got << stop.result;
         QCOMPARE(got, results);
     }
+    // A refusal is an answer: no pause waited for one that does not come.
+    QCOMPARE(station.answersNeverTaken, 0);
     QVERIFY(!station.radio.isTransmitting());
+    QVERIFY(!station.radio.state().locked);
     QCOMPARE(station.radio.keyerSpeed(), keyerSpeed);
     QCOMPARE(station.radio.band(), 5);
     QCOMPARE(station.radio.mode(), mode);

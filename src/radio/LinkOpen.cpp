@@ -21,6 +21,7 @@ void LinkWorker::prepare(quint64 attempt, quint16 port, int timeoutMs)
     m_timeoutMs = timeoutMs;
     m_failures.clear();
     m_lastFailure = LinkFailure::None;
+    m_nameEachAddress = false;
 }
 
 void LinkWorker::Open(quint64 attempt, const QString &host, quint16 port, int timeoutMs)
@@ -62,6 +63,7 @@ void LinkWorker::resolved(const QHostInfo &info)
         return;
     }
     m_addresses = addresses;
+    m_nameEachAddress = true;
     tryNextAddress();
 }
 
@@ -70,6 +72,7 @@ void LinkWorker::OpenAddresses(quint64 attempt, const QList<QHostAddress> &addre
 {
     prepare(attempt, port, timeoutMs);
     m_addresses = addresses;
+    m_nameEachAddress = addresses.size() > 1;
     tryNextAddress();
 }
 
@@ -88,7 +91,9 @@ void LinkWorker::tryNextAddress()
                 if (error == QAbstractSocket::ConnectionRefusedError)
                     connectFailed(
                         LinkFailure::Refused,
-                        QStringLiteral("connection refused at %1").arg(m_current.toString()));
+                        m_nameEachAddress
+                            ? QStringLiteral("connection refused at %1").arg(m_current.toString())
+                            : QStringLiteral("connection refused"));
                 else
                     connectFailed(LinkFailure::Other, socket->errorString());
             });

@@ -136,6 +136,9 @@ private:
     QTcpSocket *m_connecting = nullptr;
     QTimer m_connectLimit;
     QStringList m_failures;
+    // A refusal's reason names its address: the addresses came from a name, or were
+    // several. One typed address is named by the failure's line already.
+    bool m_nameEachAddress = false;
 
     int m_closingSockets = 0;
     bool m_shuttingDown = false;

@@ -1,5 +1,8 @@
 #include "training/Refusals.h"
 
+#include "radio/ReplyParser.h"
+#include "training/RadioChanges.h"
+
 namespace {
 
 QString SettingWords(RadioSetting setting)
@@ -26,9 +29,13 @@ QString SettingWords(RadioSetting setting)
 }
 
 // What the refused line was to do, as the log names it.
-QString RefusedWhat(const BandStep &step)
+QString RefusedWhat(const BandStep &step, const QString &command)
 {
     switch (step.kind) {
+    case StepKind::SetUpRead: {
+        const QString setting = SettingName(step.command);
+        return setting.isEmpty() ? QStringLiteral("the query") : setting + QStringLiteral(" query");
+    }
     case StepKind::SetUpCommand:
         if (step.setting == RadioSetting::Meter)
             return QStringLiteral("TX meter data on");
@@ -36,6 +43,8 @@ QString RefusedWhat(const BandStep &step)
             return QStringLiteral("VOX on");
         return QStringLiteral("the ") + SettingWords(step.setting) + QStringLiteral(" change");
     case StepKind::StopFrequency:
+        if (command.startsWith(QLatin1String("LK"), Qt::CaseInsensitive))
+            return QStringLiteral("the VFO lock");
         return QStringLiteral("the frequency change");
     case StepKind::Carrier:
         return QStringLiteral("the TUNE carrier");
@@ -49,7 +58,6 @@ QString RefusedWhat(const BandStep &step)
         if (step.setting == RadioSetting::Meter)
             return QStringLiteral("TX meter data off");
         return QStringLiteral("the ") + SettingWords(step.setting) + QStringLiteral(" restore");
-    case StepKind::SetUpRead:
     case StepKind::BandEnd:
     case StepKind::Done:
         break;
@@ -99,16 +107,40 @@ bool RefusalWatch::Take(const QStringList &frames)
 
 QString RefusalLine(const BandStep &step, const QString &command)
 {
-    return QStringLiteral("The radio refused ") + RefusedWhat(step) + QStringLiteral(" (") +
-           command + QStringLiteral(").");
+    return QStringLiteral("The radio refused ") + RefusedWhat(step, command) +
+           QStringLiteral(" (") + command + QStringLiteral(").");
 }
 
-void TakeBackChanges(RadioFindings &found, const RadioFindings &before)
+QString QueryRefusalLine(const QString &query)
 {
-    found.Unrestored = before.Unrestored;
-    found.KeyerSpeedChanged = before.KeyerSpeedChanged;
-    found.TuneLPChanged = before.TuneLPChanged;
-    found.VOXChanged = before.VOXChanged;
-    found.MeterTurnedOn = before.MeterTurnedOn;
-    found.OperatorBandVisited = before.OperatorBandVisited;
+    BandStep read;
+    read.kind = StepKind::SetUpRead;
+    read.command = query;
+    return RefusalLine(read, query);
+}
+
+void TakeBackChanges(RadioFindings &found, const RadioFindings &before, const BandStep &step,
+                     const QString &refused)
+{
+    const QStringList commands = step.command.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList refusedCommands = refused.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (refusedCommands.size() != 1 && commands.size() > 1)
+        return;
+    // What the line did without the refused command, noted again from before its write in
+    // the order its write noted it.
+    QStringList taken = commands;
+    if (refusedCommands.size() == 1)
+        taken.removeOne(refusedCommands.first());
+    else
+        taken.clear();
+    RadioFindings kept = before;
+    NoteSwitches(taken.join(QLatin1Char(';')), kept.Unrestored);
+    if (!commands.isEmpty() && taken.contains(commands.first()))
+        NoteWriting(step, kept);
+    found.Unrestored = kept.Unrestored;
+    found.KeyerSpeedChanged = kept.KeyerSpeedChanged;
+    found.TuneLPChanged = kept.TuneLPChanged;
+    found.VOXChanged = kept.VOXChanged;
+    found.MeterTurnedOn = kept.MeterTurnedOn;
+    found.OperatorBandVisited = kept.OperatorBandVisited;
 }

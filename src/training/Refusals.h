@@ -32,7 +32,13 @@ private:
 // The red line for `step`, refused as `command`: "The radio refused the band change
 // (BN04;).".
 QString RefusalLine(const BandStep &step, const QString &command);
+// The same for a query: "The radio refused the keyer speed query (KS;).".
+QString QueryRefusalLine(const QString &query);
 
-// The radio did not take the line written after `before` was noted: what its write noted
-// as changed, restored or switched counts as it did before.
-void TakeBackChanges(RadioFindings &found, const RadioFindings &before);
+// The radio did not take `refused` of `step`'s line, written after `before` was noted:
+// what the refused command's write noted as changed, restored or switched counts as it did
+// before; what the line's other commands did stands ("FA...?;" leaves the "LK1;" after it
+// locked). A bare "?;" after a line of several commands does not say which one the radio
+// refused: nothing is taken back then, so whatever may have changed is still put back.
+void TakeBackChanges(RadioFindings &found, const RadioFindings &before, const BandStep &step,
+                     const QString &refused);

@@ -61,6 +61,7 @@ bool TrainingSession::Start(const RunSnapshot &checked, const QList<int> &bands,
     m_identEndsNs = 0;
     m_asking = false;
     m_carrierRefused = false;
+    m_stopRefused = false;
     m_bandUntrained = false;
     m_refusals.Clear();
     m_holdQueries.clear();
@@ -219,10 +220,12 @@ bool TrainingSession::WalkBand()
         return true;
     }
     const BandStep step = m_steps.at(m_k);
-    // A carrier the radio refused never went out: it is owed no ID. A band whose set-up
-    // was refused was not trained, so it is not reported done.
+    // A refused carrier is owed no ID; a stop whose frequency was refused keys nothing, it
+    // only unlocks; a band whose set-up was refused was not trained: no "DONE.".
+    const bool keyingRow = step.kind == StepKind::Carrier || step.kind == StepKind::Unkey ||
+                           step.kind == StepKind::Ident;
     if ((step.kind == StepKind::Ident && std::exchange(m_carrierRefused, false)) ||
-        (step.kind == StepKind::Done && m_bandUntrained)) {
+        (keyingRow && m_stopRefused) || (step.kind == StepKind::Done && m_bandUntrained)) {
         ++m_k;
         return true;
     }
@@ -323,6 +326,7 @@ void TrainingSession::Answer(bool yes)
 void TrainingSession::BeginStop(int band, const QList<BandStep> &stepsLeft)
 {
     m_carrierRefused = false;
+    m_stopRefused = false;
     m_display.LogAppendLine(QString(), LogColor::Description);
     IncrementProgress();
     ShowTimeLeft(band, stepsLeft);

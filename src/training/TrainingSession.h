@@ -174,6 +174,9 @@ private:
     // `how` the carrier ended: NotReached when it ran its time, else Skipped, Stopped,
     // TimedOut or Refused.
     void CarrierEnded(StopResult how);
+    // The radio refused the stop's frequency line: no carrier goes out there, and the
+    // report says the stop was refused.
+    void RecordRefusedStop(int stopIndex);
     void SavePendingReport();
     void MeterWatchTimer();
 
@@ -212,6 +215,7 @@ private:
     BandStep m_watchedStep;        // the row whose line the refusal watch is on
     RadioFindings m_beforeWrite;   // what the run had changed before that line went out
     bool m_carrierRefused = false; // the stop's carrier never started: it is owed no ID
+    bool m_stopRefused = false;    // the stop's frequency line was refused: no carrier, no ID
     bool m_bandUntrained = false;  // a refused set-up: the band only puts back, no "DONE."
     QStringList m_holdQueries;     // the queries a pause's end waits a little longer for
     qint64 m_holdUntilNs = 0;

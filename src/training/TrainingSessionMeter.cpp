@@ -51,6 +51,12 @@ void TrainingSession::CarrierEnded(StopResult how)
         SavePendingReport();
 }
 
+void TrainingSession::RecordRefusedStop(int stopIndex)
+{
+    OpenMeter(stopIndex);
+    CarrierEnded(StopResult::Refused);
+}
+
 void TrainingSession::SavePendingReport()
 {
     if (!m_reportUnsaved)

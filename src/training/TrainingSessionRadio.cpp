@@ -103,7 +103,7 @@ bool TrainingSession::SendPaced(const QString &CommandStr, const QString &macro,
             m_writtenRestore = *step;
             m_restoreInPause = true;
         }
-        if (step->kind != StepKind::SetUpRead && !st.TestMode) {
+        if (!st.TestMode) {
             m_watchedStep = *step;
             m_refusals.Watch(macro);
         }
@@ -129,7 +129,13 @@ void TrainingSession::GetRadioResponse(const QString &CommandStr, const QString 
         m_watching.start(PacedInterval(100));
         m_stopWatching.start(PacedInterval(watchLimit));
     }
-    SendMessage(CommandStr, MacroStr, Delayms);
+    // Watched like any other line, so a bare "?;" in its pause is taken for its refusal.
+    BandStep read;
+    read.kind = StepKind::SetUpRead;
+    read.description = CommandStr;
+    read.command = MacroStr;
+    read.pauseMs = Delayms;
+    SendPaced(CommandStr, MacroStr, Delayms, st, &read);
 }
 
 void TrainingSession::StopWatchingTimer()
@@ -167,14 +173,27 @@ void TrainingSession::TakeRadioOutput()
     const QStringList frames = SplitOffMeterFrames(TakeFrames(st.PendingReply), m_meter);
     if (frames.isEmpty())
         return;
+    const bool refusedNow = m_refusals.Take(frames);
     // A refused carrier sends nothing: its pause ends at once.
-    if (m_refusals.Take(frames) && m_watchedStep.kind == StepKind::Carrier &&
-        st.Life() == RunLife::Running && m_pace.isActive()) {
+    if (refusedNow && m_watchedStep.kind == StepKind::Carrier && st.Life() == RunLife::Running &&
+        m_pace.isActive()) {
         m_pauseEndsNs = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
         m_pace.start(0);
     }
     bool answered = false;
-    st.RadioOutput = m_reads.Take(frames, st.LastCommand, st, answered);
+    QStringList refusedQueries;
+    st.RadioOutput = m_reads.Take(frames, st.LastCommand, st, answered, refusedQueries);
+    // A refused query is answered, with nothing: the run does not wait for more, and the
+    // value counts as unread when the run acts on it. Named here, as it comes, whether the
+    // radio echoed the query or refused the line in its pause.
+    if (refusedNow && m_watchedStep.kind == StepKind::SetUpRead) {
+        const QString query = m_watchedStep.command;
+        if (m_reads.Refuse(query)) {
+            refusedQueries << query;
+            answered = answered || query == st.LastCommand;
+        }
+        m_refusals.Clear();
+    }
 
     // However much arrived, the line stays readable and plain text; the decoded value is
     // the answer's own.
@@ -182,6 +201,8 @@ void TrainingSession::TakeRadioOutput()
                             EscapeControls(ElideForLog(frames.join(QString()), MaxReplyLogChars)) +
                             st.RadioOutput + QLatin1Char('\n'),
                         LogColor::Reply);
+    for (const QString &query : std::as_const(refusedQueries))
+        m_display.LogAppendLine(QStringLiteral("  ") + QueryRefusalLine(query), LogColor::Notice);
     m_display.LogScrollToEnd(true);
     if (answered)
         StopWatchingTimer();
@@ -231,7 +252,7 @@ void TrainingSession::TakeRefusal()
     // is still to be done (by hand, if nothing later does it).
     m_lineRefused = true;
     m_restoreInPause = false;
-    TakeBackChanges(st, m_beforeWrite);
+    TakeBackChanges(st, m_beforeWrite, step, command);
     if (step.kind == StepKind::Carrier) {
         m_carrierUnidentified = false;
         m_carrierRefused = true;
@@ -244,10 +265,20 @@ void TrainingSession::TakeRefusal()
         Stop(StopReason::RadioRefused);
         return;
     }
-    if (step.kind == StepKind::SetUpCommand &&
-        (step.setting == RadioSetting::Band || step.setting == RadioSetting::Mode)) {
-        // A carrier on the wrong band or in the wrong mode trains nothing: the band only
-        // puts back what it changed.
+    if (step.kind == StepKind::StopFrequency) {
+        // A carrier off the stop's frequency, or with VFO A free to move under it, would be
+        // recorded for a segment it never trained: the stop goes without a carrier, and
+        // its VFO is still unlocked.
+        m_stopRefused = true;
+        RecordRefusedStop(LastReport.IndexOf(st.Bands.at(m_bandIndex), step.frequencyHz));
+        return;
+    }
+    if (step.kind == StepKind::SetUpCommand && step.setting != RadioSetting::Meter) {
+        // A carrier on the wrong band, in the wrong mode or at a power the run did not set
+        // trains nothing it should; a keyer speed or VOX the run did not set leaves the
+        // carrier's ID to chance (longer than its pause, or not on the air at all). The
+        // band only puts back what it changed. Without meter data the carriers go out as
+        // they should, only unread.
         const int band = st.Bands.at(m_bandIndex);
         m_after = [this, band] {
             m_steps = PlanBand(band);

@@ -3,6 +3,8 @@
 #include "radio/K4Commands.h"
 #include "radio/ReplyParser.h"
 
+#include <algorithm>
+
 namespace {
 
 // The original of the setting `query` reads is known already.
@@ -27,6 +29,15 @@ bool ChangedByRun(const QString &query, const RadioFindings &found)
            (query == FrequencyQuery && found.Unrestored.frequency);
 }
 
+// The radio echoes a query it cannot take with "?" ("KS?;"), in either case.
+bool RefusedIn(const QStringList &frames, const QString &query)
+{
+    const QString echo = query.chopped(1) + QStringLiteral("?;");
+    return std::any_of(frames.cbegin(), frames.cend(), [&echo](const QString &frame) {
+        return frame.compare(echo, Qt::CaseInsensitive) == 0;
+    });
+}
+
 } // namespace
 
 void ValueReads::Asked(const QString &query)
@@ -43,13 +54,20 @@ void ValueReads::Asked(const QString &query)
 }
 
 QString ValueReads::Take(const QStringList &frames, const QString &awaited, RadioFindings &found,
-                         bool &answered)
+                         bool &answered, QStringList &refused)
 {
     answered = false;
     QString text;
     for (Read &read : m_reads) {
-        if (read.state == State::Closed || read.state == State::Answered)
+        if (read.state == State::Closed || read.state == State::Answered ||
+            read.state == State::Refused)
             continue;
+        if (read.state == State::Open && RefusedIn(frames, read.query)) {
+            read.state = State::Refused;
+            refused << read.query;
+            answered = answered || read.query == awaited;
+            continue;
+        }
         const QString answer = AnswerFor(frames, read.query);
         if (answer.isEmpty()) {
             // The radio answered, with a value it would not take back: a later documented
@@ -78,6 +96,17 @@ QString ValueReads::Take(const QStringList &frames, const QString &awaited, Radi
     return text;
 }
 
+bool ValueReads::Refuse(const QString &query)
+{
+    for (Read &read : m_reads) {
+        if (read.query == query && read.state == State::Open) {
+            read.state = State::Refused;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ValueReads::Unanswered(const QString &query) const
 {
     for (const Read &read : m_reads) {
@@ -99,6 +128,10 @@ QString ValueReads::Decide(const QString &query, const SavedRadioValues &saved,
             if (read.runsOwn)
                 return QString();
             // Read, yet perhaps no level the radio takes back (a TUNE LP of 0 W).
+            return UnreadValueWarning(query, saved, flags);
+        }
+        if (read.state == State::Refused) {
+            read.state = State::Missed;
             return UnreadValueWarning(query, saved, flags);
         }
         if (read.state != State::Open)

@@ -30,10 +30,16 @@ public:
     // (where no original is known and the run has not changed the setting) and described
     // as ParseRadioRespones describes it, a late one as " (too late for the keyer speed:
     // not used)". Returns those descriptions, in the order the queries were asked;
-    // `answered` tells whether `awaited` was among the queries answered.
+    // `answered` tells whether `awaited` was among the queries answered. An open query the
+    // radio echoes with "?" ("KS?;") is refused: it is added to `refused` and counts as
+    // answered, since no answer will follow.
     QString Take(const QStringList &frames, const QString &awaited, RadioFindings &found,
-                 bool &answered);
-    // `query` was asked and no answer to it has come yet (one out of range is an answer).
+                 bool &answered, QStringList &refused);
+    // The radio refused `query` another way (a bare "?;" in its pause). True when it was
+    // still open, so the refusal is new.
+    bool Refuse(const QString &query);
+    // `query` was asked and no answer to it has come yet (one out of range is an answer,
+    // and so is the radio's refusal of it).
     bool Unanswered(const QString &query) const;
     // The run acts on `query`'s value now. Closes the query and returns the line that
     // UnreadValueWarning gives when no answer came while it was open; "" when it was not
@@ -45,6 +51,7 @@ private:
     {
         Open,     // asked, no answer yet
         Answered, // an answer was used; a later one before Decide is too
+        Refused,  // the radio refused it: no answer comes, and none later counts
         Closed,   // decided after an answer: what comes later is not for this query
         Missed    // decided without an answer: what comes later is late
     };

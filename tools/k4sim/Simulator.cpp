@@ -205,7 +205,8 @@ void Simulator::handle(const QString &text)
         meterBefore = m_radio.meterData;
         // Refused as the radio refuses what it cannot parse (Error Checking).
         if (IsChosen(m_options.refuse, command))
-            answer = text.toLatin1() + QByteArrayLiteral("?;");
+            answer = m_options.refuseBare ? QByteArrayLiteral("?;")
+                                          : text.toLatin1() + QByteArrayLiteral("?;");
         else
             answer = Execute(m_radio, command);
         after = m_radio.tune;

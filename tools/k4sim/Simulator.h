@@ -53,6 +53,8 @@ struct Options
     // Commands it refuses as if it could not parse them, echoing them with "?" (Commands.h,
     // IsChosen, says what an item names): a band change, a carrier, a Morse text refused.
     QStringList refuse;
+    // They get a bare "?;" instead, which refuses whatever was sent last.
+    bool refuseBare = false;
     int closeAfterCommands = 0; // the radio closes each link after this many commands
     int maxCarrierMs = 30000;   // a carrier lasting longer is warned about; 0: never
 

@@ -78,6 +78,9 @@ int main(int argc, char *argv[])
                                "every band change, TU2 the TUNE LP carrier, KS; the keyer-speed "
                                "query."),
                 "CMD[,CMD...]", QString());
+    parser.addOption({QStringLiteral("refuse-bare"),
+                      QStringLiteral("Refuse the --refuse commands with a bare \"?;\" instead of "
+                                     "their echo.")});
     valueOption("max-carrier-ms",
                 QStringLiteral("Warn when a carrier lasts longer than N ms; 0: never."), "N",
                 QString::number(o.maxCarrierMs));
@@ -170,6 +173,7 @@ int main(int argc, char *argv[])
         o.meterMaxMs = meterMs;
     }
     o.noMeter = parser.isSet(QStringLiteral("no-meter"));
+    o.refuseBare = parser.isSet(QStringLiteral("refuse-bare"));
     o.badMeterFrames = parser.isSet(QStringLiteral("bad-meter-frames"));
     const QString neverMatch = parser.value(QStringLiteral("never-match"));
     if (!neverMatch.isEmpty()) {
