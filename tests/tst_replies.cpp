@@ -468,19 +468,21 @@ void TestReplies::lateAnswers()
     reads.Asked(BandQuery);
     reads.Asked(KeyerSpeedQuery);
     bool answered = false;
+    QStringList refused;
     QString pending = before;
-    reads.Take(TakeFrames(pending), KeyerSpeedQuery, saved, answered);
+    reads.Take(TakeFrames(pending), KeyerSpeedQuery, saved, answered, refused);
     QCOMPARE(answered, !before.isEmpty());
     QCOMPARE(reads.Decide(KeyerSpeedQuery, saved, flags), warning);
     QCOMPARE(reads.Decide(KeyerSpeedQuery, saved, flags), QString()); // decided once
     pending = after;
-    QCOMPARE(reads.Take(TakeFrames(pending), KeyerSpeedQuery, saved, answered), afterText);
+    QCOMPARE(reads.Take(TakeFrames(pending), KeyerSpeedQuery, saved, answered, refused), afterText);
     QCOMPARE(saved.OldKeyerSpeed, used);
     // The other query is still open: its answer counts whenever it comes.
     pending = QStringLiteral("BN03;");
-    QCOMPARE(reads.Take(TakeFrames(pending), KeyerSpeedQuery, saved, answered),
+    QCOMPARE(reads.Take(TakeFrames(pending), KeyerSpeedQuery, saved, answered, refused),
              QStringLiteral(" (Band = 40 m)"));
     QVERIFY(!answered);
+    QVERIFY(refused.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestReplies)
