@@ -15,10 +15,13 @@ LinkWorker::LinkWorker(QObject *parent)
     connect(&m_deadline, &QTimer::timeout, this, &LinkWorker::onDeadline);
     m_connectLimit.setSingleShot(true);
     connect(&m_connectLimit, &QTimer::timeout, this, [this] {
+        // Named as a refusal is: one typed address is named by the failure's line already.
         connectFailed(LinkFailure::TimedOut,
-                      QStringLiteral("no answer from %1 within %2 ms (timed out)")
-                          .arg(m_current.toString())
-                          .arg(m_timeoutMs));
+                      m_nameEachAddress
+                          ? QStringLiteral("no answer from %1 within %2 ms (timed out)")
+                                .arg(m_current.toString())
+                                .arg(m_timeoutMs)
+                          : QStringLiteral("no answer within %1 ms (timed out)").arg(m_timeoutMs));
     });
     m_playPause.setSingleShot(true);
     m_playPause.setTimerType(Qt::PreciseTimer);
