@@ -10,6 +10,7 @@
 //
 //     bench_dryrun [runs, 3 unless given]
 
+#include "WholeRun.h"
 #include "app/mainwindow/Unit1.h"
 #include "app/widgets/Dialogs.h"
 #include "training/BandPlan.h"
@@ -19,9 +20,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -66,10 +64,7 @@ Measured dryRun(Report report)
         writeReport ? QDir::current().filePath(QStringLiteral("LastSwrReport.json")) : QString();
     form.Training().st.TestMode = true;
     form.show();
-    form.Controls().CallSign->setText(QStringLiteral("N0CALL"));
-    form.Controls().Watts->setText(QStringLiteral("30"));
-    form.Controls().Seconds->setText(QStringLiteral("10"));
-    form.Controls().CWspeed->setText(QStringLiteral("24"));
+    FillInTheFields(form, 10);
     for (int n = 1; n <= BandCount; ++n)
         form.CheckBox(n)->setChecked(true);
     if (report == Report::SavedAndShown)
@@ -83,12 +78,7 @@ Measured dryRun(Report report)
     QElapsedTimer clock;
     clock.start();
     const double cpuFrom = cpuMilliseconds();
-    form.TuneBtnClick(form.Controls().TuneBtn);
-    QEventLoop untilEnded;
-    QObject::connect(&form, &TForm1::ReturningToIdle, &untilEnded, &QEventLoop::quit,
-                     Qt::QueuedConnection);
-    if (form.Running())
-        untilEnded.exec();
+    RunUntilIdle(form);
     result.cpuMs = cpuMilliseconds() - cpuFrom;
     result.wallMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     SetDelayObserverForTests({});

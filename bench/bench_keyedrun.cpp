@@ -7,8 +7,8 @@
 //
 //     bench_keyedrun [seconds per stop, 10 to 24; 10 unless given]
 
-#include "LinkUp.h"
 #include "SimulatorProcess.h"
+#include "WholeRun.h"
 #include "app/mainwindow/Unit1.h"
 #include "app/widgets/Dialogs.h"
 #include "app/widgets/SpinEdit.h"
@@ -18,9 +18,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -52,14 +49,8 @@ Measured measureRun(const QStringList &simulatorOptions, int seconds)
     // The benchmark's own folder, never the operator's report.
     form.Training().ReportPath = QDir::current().filePath(QStringLiteral("LastSwrReport.json"));
     form.show();
-    form.Controls().CallSign->setText(QStringLiteral("N0CALL"));
-    form.Controls().Watts->setText(QStringLiteral("30"));
-    form.Controls().Seconds->setText(QString::number(seconds));
-    form.Controls().CWspeed->setText(QStringLiteral("24"));
-    form.Controls().SerialNumber->setText(QStringLiteral("127.0.0.1"));
-    form.Client1.Port = sim.port;
-    form.AttemptConnection();
-    if (!WaitForAttempt(form.Client1)) {
+    FillInTheFields(form, seconds);
+    if (!ConnectToSimulator(form, sim.port)) {
         std::printf("no link to the simulator\n");
         return result;
     }
@@ -85,13 +76,7 @@ Measured measureRun(const QStringList &simulatorOptions, int seconds)
     QElapsedTimer runClock;
     runClock.start();
     const double runCpuFrom = cpuMilliseconds();
-    form.TuneBtnClick(form.Controls().TuneBtn);
-    // The run takes its steps from the event loop.
-    QEventLoop untilEnded;
-    QObject::connect(&form, &TForm1::ReturningToIdle, &untilEnded, &QEventLoop::quit,
-                     Qt::QueuedConnection);
-    if (form.Running())
-        untilEnded.exec();
+    RunUntilIdle(form);
     result.runCpuMs = cpuMilliseconds() - runCpuFrom;
     result.runSeconds = static_cast<double>(runClock.elapsed()) / 1000.0;
     SetDelayObserverForTests({});

@@ -11,8 +11,8 @@
 //
 //     bench_pacing [pacing runs, 1 to 20; 3 unless given] [Escape runs; 5 unless given]
 
-#include "LinkUp.h"
 #include "SimulatorThread.h"
+#include "WholeRun.h"
 #include "app/mainwindow/Unit1.h"
 #include "app/widgets/Dialogs.h"
 #include "training/Delay.h"
@@ -21,10 +21,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -96,14 +93,8 @@ Measured measureRun(bool escape)
     TForm1 form;
     form.Training().ReportPath = QDir::current().filePath(QStringLiteral("LastSwrReport.json"));
     form.show();
-    form.Controls().CallSign->setText(QStringLiteral("N0CALL"));
-    form.Controls().Watts->setText(QStringLiteral("30"));
-    form.Controls().Seconds->setText(QString::number(kSeconds));
-    form.Controls().CWspeed->setText(QStringLiteral("24"));
-    form.Controls().SerialNumber->setText(QStringLiteral("127.0.0.1"));
-    form.Client1.Port = radio.port();
-    form.AttemptConnection();
-    if (!WaitForAttempt(form.Client1)) {
+    FillInTheFields(form, kSeconds);
+    if (!ConnectToSimulator(form, radio.port())) {
         std::printf("no link to the simulator\n");
         return result;
     }
@@ -128,14 +119,8 @@ Measured measureRun(bool escape)
     // The run is over when the window returns to idle; what the window then opens (the
     // report) is not the run's.
     qint64 endNs = 0;
-    QEventLoop untilEnded;
-    QObject::connect(&form, &TForm1::ReturningToIdle, &form, [&endNs] { endNs = nowNs(); });
-    QObject::connect(&form, &TForm1::ReturningToIdle, &untilEnded, &QEventLoop::quit,
-                     Qt::QueuedConnection);
     const qint64 startNs = nowNs();
-    form.TuneBtnClick(form.Controls().TuneBtn);
-    if (form.Running())
-        untilEnded.exec();
+    RunUntilIdle(form, [&endNs] { endNs = nowNs(); });
     SetDelayObserverForTests({});
     form.Client1.Disconnect();
 

@@ -29,6 +29,7 @@ set(rules
     "bench/bench_keyedrun.cpp:app,training,radio,info,util"
     "bench/bench_dryrun.cpp:app,training,radio,info,util"
     "bench/bench_pacing.cpp:app,training,radio,info,util"
+    "bench/WholeRun.h:app,training,radio,info,util"
     "fuzz/:training,radio,info,util")
 # What an include can name, the longest first so app/widgets is not taken for app.
 set(folders app/mainwindow app/widgets app/platform app/report app training radio info util)
