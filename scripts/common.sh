@@ -61,6 +61,11 @@ use_ccache() {
     mkdir -p "$CCACHE_DIR"
 }
 
+# How many tests CTest runs at once. The run tests spend nearly all their time in the run's
+# paced waits, a few per cent of a core each, so three for each core keep the cores busy
+# where one each would leave them idle.
+QUILLMERE_TEST_JOBS=${QUILLMERE_TEST_JOBS:-$(($(nproc) * 3))}
+
 # build_quillmere BUILD_DIR [extra cmake arguments...]
 build_quillmere() {
     local dir=$1

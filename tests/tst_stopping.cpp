@@ -96,8 +96,12 @@ class StoppingTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void abortAtEveryStep_data();
-    void abortAtEveryStep();
+    // Escape, and a close of the window, at every step: two functions, so that they can
+    // run side by side.
+    void abortByEscapeAtEveryStep_data() { addAbortPoints(false); }
+    void abortByEscapeAtEveryStep() { abortAt(false); }
+    void abortByClosingAtEveryStep_data() { addAbortPoints(true); }
+    void abortByClosingAtEveryStep() { abortAt(true); }
     void escapeOrStopFromAnyWhere_data();
     void escapeOrStopFromAnyWhere();
     void carrierEndsOnTimeWhateverHoldsTheWindow_data();
@@ -115,13 +119,16 @@ private slots:
     void changedCallSignDoesNotReachTheRadio();
     void disabledControlsWorkedByAnotherProgram();
     void helpLeftOpenFromARunIsModalWhenChosenAgain();
+
+private:
+    static void addAbortPoints(bool byClose);
+    static void abortAt(bool byClose);
 };
 
-void StoppingTest::abortAtEveryStep_data()
+void StoppingTest::addAbortPoints(bool byClose)
 {
     QTest::addColumn<QString>("step");
     QTest::addColumn<int>("occurrence");
-    QTest::addColumn<bool>("byClose");
     QTest::addColumn<QStringList>("wire"); // every line up to the step's own, then the abort's
 
     // What the abort sends after the step's line: the stop line, the identification of a
@@ -179,27 +186,22 @@ void StoppingTest::abortAtEveryStep_data()
         {"Restoring VFO A to 14.000 MHz.", 1, "FA00014000000;", stop + restores + where},
         {"DONE.", 1, "", stop + restores},
     };
-    for (bool byClose : {false, true}) {
-        QStringList sent;
-        for (const AbortPoint &step : steps) {
-            const QString text = QString::fromUtf8(step.text);
-            sent << QString::fromUtf8(step.line);
-            const QString name =
-                QStringLiteral("%1 at %2 #%3")
-                    .arg(byClose ? QStringLiteral("close") : QStringLiteral("escape"),
-                         text.trimmed().replace(QLatin1Char('\t'), QLatin1Char(' ')))
-                    .arg(step.occurrence);
-            QTest::newRow(qPrintable(name))
-                << text << step.occurrence << byClose << sent + step.abort;
-        }
+    QStringList sent;
+    for (const AbortPoint &step : steps) {
+        const QString text = QString::fromUtf8(step.text);
+        sent << QString::fromUtf8(step.line);
+        const QString name = QStringLiteral("%1 at %2 #%3")
+                                 .arg(byClose ? QStringLiteral("close") : QStringLiteral("escape"),
+                                      text.trimmed().replace(QLatin1Char('\t'), QLatin1Char(' ')))
+                                 .arg(step.occurrence);
+        QTest::newRow(qPrintable(name)) << text << step.occurrence << sent + step.abort;
     }
 }
 
-void StoppingTest::abortAtEveryStep()
+void StoppingTest::abortAt(bool byClose)
 {
     QFETCH(QString, step);
     QFETCH(int, occurrence);
-    QFETCH(bool, byClose);
     QFETCH(QStringList, wire);
 
     Stopper run;
