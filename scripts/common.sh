@@ -41,9 +41,35 @@ install_missing_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq &&
+    update_package_lists &&
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
             ${QUILLMERE_APT_OPTIONS:-} "${missing[@]}"
+}
+
+# Once per script and the scripts it starts: a later apt-get update would only compete for
+# apt's lock with a Windows Qt build fetching its source in the background.
+update_package_lists() {
+    [ "${QUILLMERE_APT_UPDATED:-0}" -eq 1 ] && return 0
+    as_root apt-get update -qq || return 1
+    export QUILLMERE_APT_UPDATED=1
+}
+
+# The Windows Qt is built from Debian's source package of the host's Qt, which apt-get
+# source finds only through a deb-src line: where none offers that version, one of our
+# own is added for the release this machine runs, and the lists are read again.
+add_qt_source_list() {
+    local version source_list=/etc/apt/sources.list.d/quillmere-deb-src.sources codename mirror
+    version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
+    apt-get source --print-uris -qq "qt6-base=$version" >/dev/null 2>&1 && return 0
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    mirror=$(grep -h -o -m1 -E 'https?://[^ ]*debian/?( |$)' /etc/apt/sources.list \
+        /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2>/dev/null |
+        grep -v security | head -n1 | tr -d ' ' || true)
+    mirror=${mirror:-http://deb.debian.org/debian}
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+        "$mirror" "$codename" "$codename" | as_root tee "$source_list" >/dev/null
+    echo "Reading the package lists again for Qt's source (added $source_list)"
+    as_root apt-get update -qq
 }
 
 # The compiler cache, beside the Windows Qt in the same cache root: every build compiles
