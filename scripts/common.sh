@@ -9,6 +9,9 @@ QUILLMERE_PACKAGING_PACKAGES=(dpkg-dev file)
 QUILLMERE_PACKAGE_CHECKERS=(lintian appstream desktop-file-utils)
 # The fuzz targets: clang and its libFuzzer runtime (their recommended extras are not needed).
 QUILLMERE_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+# ThreadSanitizer's suppressions name a C library function (tests/tsan.supp): its stack
+# frames have names only with the library's debugging symbols.
+QUILLMERE_TSAN_PACKAGES=(libc6-dbg)
 # Checking the sources' layout against .clang-format.
 QUILLMERE_FORMAT_PACKAGES=(clang-format-14)
 # The Windows build: Qt cross-built from Debian's source with the posix-thread MinGW-w64
